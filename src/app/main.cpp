@@ -1,7 +1,7 @@
 #include "core/SharedState.h"
-#include "platform/QtDesktop.h"
 #include "shell/ArtPicture.h"
 #include "shell/EnervaneApplication.h"
+#include "shell/QtDesktop.h"
 #include "shell/TAboutBox.h"
 #include "shell/TForm1.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/FlowPoints.h"
+
 #include <QString>
 
 #include <array>
-
-using PointArray = std::array<double, 10>; // index 0 = 100 % flow .. 9 = 10 % flow
 
 // The calculation result set: input copies, duty data and, per control method, shaft power,
 // cost per hour and yearly cost at the ten flow points with a yearly total. A fan run leaves

@@ -1,10 +1,12 @@
 #include "calc/Calculation.h"
 
 #include "calc/CalcResults.h"
+#include "calc/ControlMethods.h"
 #include "calc/EnergyModel.h"
 #include "calc/ResultsPage.h"
 #include "calc/Savings.h"
 #include "calc/WizardFields.h"
+#include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
@@ -13,37 +15,46 @@
 
 namespace {
 
-void store(const MethodResult& m, PointArray& hp, PointArray& costPerHour, PointArray& annual,
-           double& total, bool& available) {
-    hp = m.HP;
-    costPerHour = m.CostPerHour;
-    annual = m.AnnualCost;
-    total = m.TotalCost;
-    available = m.Available;
+void store(CalcResults& results, const ControlMethod& method, const MethodResult& m) {
+    results.*method.hp = m.HP;
+    results.*method.costPerHour = m.CostPerHour;
+    results.*method.annualCost = m.AnnualCost;
+    results.*method.totalCost = m.TotalCost;
+    results.*method.available = m.Available;
 }
 
 QString moneyOr(bool available, double value) {
     return available ? MoneyText(value) : UnavailableText;
 }
 
-// One payback row: red first, then the rule's text; only a result in years turns black.
-void paybackRow(int row, const QString& label, bool available, double total, bool driveAvailable,
-                double drive) {
+// The drive's yearly total, against which every other method is compared.
+struct DriveTotal {
+    double total = 0;
+    bool available = true;
+};
+
+// One savings row and its payback row: red first, then the rule's text; only a result in
+// years turns black.
+void savingsRows(int row, const QString& caption, const QString& paybackCaption, bool available,
+                 double total, const DriveTotal& drive) {
     ResultsPage& page = resultsPage();
-    page[pageId(PagePAYBACK1, row - 1)].text = label;
+    page[pageId(PageCONTROL1, row - 1)].text = caption;
+    page[pageId(PageVALUE1, row - 1)].text =
+        moneyOr(available && drive.available, total - drive.total);
+    page[pageId(PagePAYBACK1, row - 1)].text = paybackCaption;
     PageControl& value = page[pageId(PagePAYBACKVALUE1, row - 1)];
-    value.colour = PageColour::Red;
-    if (!available || !driveAvailable) {
+    value.color = PageColor::Red;
+    if (!available || !drive.available) {
         value.text = UnavailableText;
         return;
     }
     const double incentive = Results.MotorHP * Results.IncentivePerHP;
     const PaybackResult result =
-        Payback(total - drive, incentive, Results.DriveCost,
+        Payback(total - drive.total, incentive, Results.DriveCost,
                 OneTimeIncentiveSelected() ? IncentiveKind::OneTime : IncentiveKind::Yearly);
     value.text = result.text;
     if (!result.red)
-        value.colour = PageColour::Black;
+        value.color = PageColor::Black;
 }
 
 void emptyRow(PageControlId label, PageControlId value) {
@@ -51,36 +62,15 @@ void emptyRow(PageControlId label, PageControlId value) {
     resultsPage()[value].text.clear();
 }
 
-// Cost row, savings row and payback row of one user curve (n = 1 or 2).
-void userCurveRows(int n, bool driveAvailable, double drive) {
+// A switched-off user curve: no button, no amount, empty savings and payback rows.
+void clearMethodRows(const ControlMethod& method) {
     ResultsPage& page = resultsPage();
-    const bool enabled = n == 1 ? Setup.Custom1Enabled : Setup.Custom2Enabled;
-    const QString& name = n == 1 ? Setup.Custom1Name : Setup.Custom2Name;
-    const double total = n == 1 ? Results.Custom1TotalCost : Results.Custom2TotalCost;
-    const bool available = n == 1 ? Results.Custom1Available : Results.Custom2Available;
-    const PageControlId line = pageId(PageLINECUSTOM1, n - 1);
-    const PageControlId val = pageId(PageVALCUSTOM1, n - 1);
-    const int row = n + 3;
-    if (!enabled) {
-        page[line].visible = false;
-        page[val].text.clear();
-        emptyRow(pageId(PageCONTROL1, row - 1), pageId(PageVALUE1, row - 1));
-        emptyRow(pageId(PagePAYBACK1, row - 1), pageId(PagePAYBACKVALUE1, row - 1));
-        return;
-    }
-    page[line].text = name;
-    page[line].visible = true;
-    page[val].text = moneyOr(available, total);
-    page[pageId(PageCONTROL1, row - 1)].text = name;
-    page[pageId(PageVALUE1, row - 1)].text = moneyOr(available && driveAvailable, total - drive);
-    paybackRow(row, name, available, total, driveAvailable, drive);
-}
-
-void savingsRow(int row, const QString& label, bool available, double total, bool driveAvailable,
-                double drive) {
-    resultsPage()[pageId(PageCONTROL1, row - 1)].text = label;
-    resultsPage()[pageId(PageVALUE1, row - 1)].text =
-        moneyOr(available && driveAvailable, total - drive);
+    page[pageId(PageLINE1, method.costRow - 1)].visible = false;
+    page[pageId(PageVAL1, method.costRow - 1)].text.clear();
+    emptyRow(pageId(PageCONTROL1, method.savingsRow - 1),
+             pageId(PageVALUE1, method.savingsRow - 1));
+    emptyRow(pageId(PagePAYBACK1, method.savingsRow - 1),
+             pageId(PagePAYBACKVALUE1, method.savingsRow - 1));
 }
 
 void costRow(int row, const QString& caption, bool available, double total) {
@@ -88,17 +78,31 @@ void costRow(int row, const QString& caption, bool available, double total) {
     resultsPage()[pageId(PageVAL1, row - 1)].text = moneyOr(available, total);
 }
 
-} // namespace
-
-namespace {
-// Row 4 of the costs and row 3 of the savings belong to the inlet vane: fans only.
-void setVaneRowsVisible(bool visible) {
+// Rows that only the other application has (the inlet vane's) are hidden, and their payback
+// row is emptied.
+void showOwnRows(const ApplicationMethods& own) {
     ResultsPage& page = resultsPage();
-    page[pageId(PageLINE1, 3)].visible = visible;
-    page[pageId(PageVAL1, 3)].visible = visible;
-    page[pageId(PageCONTROL1, 2)].visible = visible;
-    page[pageId(PageVALUE1, 2)].visible = visible;
+    for (const ApplicationMethods* any : {&fanMethods(), &pumpMethods()}) {
+        for (const ControlMethod& method : any->methods) {
+            if (method.userCurve || method.isDrive())
+                continue;
+            bool owned = false;
+            for (const ControlMethod& mine : own.methods)
+                owned = owned || (mine.costRow == method.costRow);
+            page[pageId(PageLINE1, method.costRow - 1)].visible = owned;
+            page[pageId(PageVAL1, method.costRow - 1)].visible = owned;
+            owned = false;
+            for (const ControlMethod& mine : own.methods)
+                owned = owned || (mine.savingsRow == method.savingsRow);
+            page[pageId(PageCONTROL1, method.savingsRow - 1)].visible = owned;
+            page[pageId(PageVALUE1, method.savingsRow - 1)].visible = owned;
+            if (!owned)
+                emptyRow(pageId(PagePAYBACK1, method.savingsRow - 1),
+                         pageId(PagePAYBACKVALUE1, method.savingsRow - 1));
+        }
+    }
 }
+
 } // namespace
 
 int CaptureDutyCycle() {
@@ -152,15 +156,10 @@ void CalculateEnergy(int app) {
     Results.AnnualHours =
         AnnualHoursFor(Results.HoursPerDay, Results.DaysPerWeek, Results.WeeksPerYear);
     const OperatingProfile profile = ComputeProfile(Results.AnnualHours, Results.DutyText);
-    if (app == 1) {
-        Results.FanDutyPercent = profile.DutyPercent;
-        Results.FanHours = profile.Hours;
-        Results.FanTotalHours = profile.TotalHours;
-    } else {
-        Results.PumpDutyPercent = profile.DutyPercent;
-        Results.PumpHours = profile.Hours;
-        Results.PumpTotalHours = profile.TotalHours;
-    }
+    const ApplicationMethods& application = applicationMethods(app);
+    Results.*application.dutyPercent = profile.DutyPercent;
+    Results.*application.hours = profile.Hours;
+    Results.*application.totalHours = profile.TotalHours;
 
     EnergyInputs in;
     in.AnnualHours = Results.AnnualHours;
@@ -168,84 +167,41 @@ void CalculateEnergy(int app) {
     in.MotorHP = Results.MotorHP;
     in.MotorEfficiency = Results.MotorEfficiency;
     in.DriveEfficiency = Results.DriveEfficiency;
-    const PointArray& hours = profile.Hours;
-
-    if (app == 1) {
-        store(ComputeDrive(in, hours), Results.FanVfdHP, Results.FanVfdCostPerHour,
-              Results.FanVfdAnnualCost, Results.FanVfdTotalCost, Results.FanVfdAvailable);
-        store(ComputeCurveMethod(in, Setup.DamperCurve, hours), Results.DamperHP,
-              Results.DamperCostPerHour, Results.DamperAnnualCost, Results.DamperTotalCost,
-              Results.DamperAvailable);
-        store(ComputeCurveMethod(in, Setup.VaneCurve, hours), Results.VaneHP,
-              Results.VaneCostPerHour, Results.VaneAnnualCost, Results.VaneTotalCost,
-              Results.VaneAvailable);
-    } else {
-        store(ComputeDrive(in, hours), Results.PumpVfdHP, Results.PumpVfdCostPerHour,
-              Results.PumpVfdAnnualCost, Results.PumpVfdTotalCost, Results.PumpVfdAvailable);
-        store(ComputeCurveMethod(in, Setup.ValveCurve, hours), Results.ValveHP,
-              Results.ValveCostPerHour, Results.ValveAnnualCost, Results.ValveTotalCost,
-              Results.ValveAvailable);
-    }
-    store(ComputeCurveMethod(in, Setup.Custom1Curve, hours), Results.Custom1HP,
-          Results.Custom1CostPerHour, Results.Custom1AnnualCost, Results.Custom1TotalCost,
-          Results.Custom1Available);
-    store(ComputeCurveMethod(in, Setup.Custom2Curve, hours), Results.Custom2HP,
-          Results.Custom2CostPerHour, Results.Custom2AnnualCost, Results.Custom2TotalCost,
-          Results.Custom2Available);
+    for (const ControlMethod& method : application.methods)
+        store(Results, method,
+              method.isDrive() ? ComputeDrive(in, profile.Hours)
+                               : ComputeCurveMethod(in, Setup.*method.curve, profile.Hours));
     Results.AcrossLineTotalCost = ComputeAcrossLine(in, &Results.AcrossLineAvailable);
 }
 
 void ShowSavings(int app) {
     if (app != 1 && app != 2)
         return;
+    const ApplicationMethods& application = applicationMethods(app);
     ResultsPage& page = resultsPage();
-    const bool fan = app == 1;
-    const double drive = fan ? Results.FanVfdTotalCost : Results.PumpVfdTotalCost;
-    const bool driveAvailable = fan ? Results.FanVfdAvailable : Results.PumpVfdAvailable;
-    const double across = Results.AcrossLineTotalCost;
-    const bool acrossAvailable = Results.AcrossLineAvailable;
+    const ControlMethod& driveMethod = application.drive();
+    const DriveTotal drive{Results.*driveMethod.totalCost, Results.*driveMethod.available};
     const QString noControl = QStringLiteral("No Speed Control");
 
-    if (fan) {
-        page[PageFLOWM].text = QStringLiteral("Payback Estimation: Fan Application ");
-        setVaneRowsVisible(true);
-        costRow(1, noControl, acrossAvailable, across);
-        costRow(2, QStringLiteral("Variable Frequency Drive"), driveAvailable, drive);
-        costRow(3, QStringLiteral("Outlet Damper Control"), Results.DamperAvailable,
-                Results.DamperTotalCost);
-        costRow(4, QStringLiteral("Inlet Vane Control"), Results.VaneAvailable,
-                Results.VaneTotalCost);
-    } else {
-        page[PageFLOWM].text = QStringLiteral("Payback Estimation: Pump Application ");
-        costRow(1, noControl, acrossAvailable, across);
-        costRow(2, QStringLiteral("Variable Frequency Drive"), driveAvailable, drive);
-        costRow(3, QStringLiteral("Throttling Valve Control"), Results.ValveAvailable,
-                Results.ValveTotalCost);
-        setVaneRowsVisible(false);
+    page[PageFLOWM].text = QString::fromLatin1(application.pageTitle);
+    showOwnRows(application);
+    costRow(1, noControl, Results.AcrossLineAvailable, Results.AcrossLineTotalCost);
+    savingsRows(1, noControl, QStringLiteral("No Control"), Results.AcrossLineAvailable,
+                Results.AcrossLineTotalCost, drive);
+    for (const ControlMethod& method : application.methods) {
+        if (!method.enabled(Setup)) {
+            clearMethodRows(method);
+            continue;
+        }
+        const bool available = Results.*method.available;
+        const double total = Results.*method.totalCost;
+        costRow(method.costRow, method.costText(Setup), available, total);
+        if (method.userCurve)
+            page[pageId(PageLINE1, method.costRow - 1)].visible = true;
+        if (!method.isDrive())
+            savingsRows(method.savingsRow, method.costText(Setup), method.paybackText(Setup),
+                        available, total, drive);
     }
-
-    savingsRow(1, noControl, acrossAvailable, across, driveAvailable, drive);
-    if (fan) {
-        savingsRow(2, QStringLiteral("Outlet Damper Control"), Results.DamperAvailable,
-                   Results.DamperTotalCost, driveAvailable, drive);
-        savingsRow(3, QStringLiteral("Inlet Vane Control"), Results.VaneAvailable,
-                   Results.VaneTotalCost, driveAvailable, drive);
-        paybackRow(1, QStringLiteral("No Control"), acrossAvailable, across, driveAvailable, drive);
-        paybackRow(2, QStringLiteral("Outlet Damper"), Results.DamperAvailable,
-                   Results.DamperTotalCost, driveAvailable, drive);
-        paybackRow(3, QStringLiteral("Inlet Vane"), Results.VaneAvailable, Results.VaneTotalCost,
-                   driveAvailable, drive);
-    } else {
-        savingsRow(2, QStringLiteral("Throttling Valve Control"), Results.ValveAvailable,
-                   Results.ValveTotalCost, driveAvailable, drive);
-        paybackRow(1, QStringLiteral("No Control"), acrossAvailable, across, driveAvailable, drive);
-        paybackRow(2, QStringLiteral("Throttling Valve"), Results.ValveAvailable,
-                   Results.ValveTotalCost, driveAvailable, drive);
-    }
-    userCurveRows(1, driveAvailable, drive);
-    userCurveRows(2, driveAvailable, drive);
-    if (!fan)
-        emptyRow(pageId(PagePAYBACK1, 2), pageId(PagePAYBACKVALUE1, 2));
 }
 
 void Recalculate() {
@@ -270,26 +226,18 @@ bool MethodButtonClick(const QString& buttonName) {
             platform::Buttons::Ok);
         return false;
     }
-    int method = 0;
-    if (buttonName == QLatin1String("LINE2"))
-        method = 1;
-    else if (buttonName == QLatin1String("LINE3"))
-        method = 2;
-    else if (buttonName == QLatin1String("LINE4"))
-        method = 3;
-    else if (buttonName == QLatin1String("LINECUSTOM1"))
-        method = 4;
-    else if (buttonName == QLatin1String("LINECUSTOM2"))
-        method = 5;
-    if (method == 0 || !CheckDutyCycle())
+    // The inlet vane exists for fans only: a pump's button for it still shows a fan run.
+    const ApplicationMethods* application = &applicationMethods(Shared.AppType);
+    const ControlMethod* method = application->withButton(buttonName);
+    if (!method) {
+        application = &fanMethods();
+        method = application->withButton(buttonName);
+    }
+    if (!method || !CheckDutyCycle())
         return false;
-    const bool pump = Shared.AppType == 2;
-    // The inlet vane exists for fans only: its button always shows a fan run.
-    const int app = pump && method != 3 ? 2 : 1;
-    CalculateEnergy(app);
-    Shared.OverviewAppType = app;
-    // A pump's throttling valve is shown as method 3, beside the fan's inlet vane.
-    Shared.OverviewMethod = pump && method == 2 ? 3 : method;
+    CalculateEnergy(application->app);
+    Shared.OverviewAppType = application->app;
+    Shared.OverviewMethod = method->overviewMethod;
     return true;
 }
 

@@ -46,7 +46,7 @@ struct RecalculateHooks {
     std::function<void()> refreshSelectedGraph; // Recalculate step 3 (charts add it)
     std::function<void()> refreshDutyChart;     // Recalculate step 4, always
     std::function<void(int total, bool complete)>
-        dutyTotalChanged; // UpdateDutyTotal: label text/colour and duty bar colour
+        dutyTotalChanged; // UpdateDutyTotal: label text/color and duty bar color
 };
 RecalculateHooks& recalculateHooks();
 

@@ -1,6 +1,7 @@
 #include "calc/EnergyModel.h"
 
 #include "calc/WizardFields.h"
+#include "core/Numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -161,7 +162,7 @@ MethodResult ComputeDrive(const EnergyInputs& in, const PointArray& hours) {
     return finite(m) ? m : unavailable();
 }
 
-MethodResult ComputeCurveMethod(const EnergyInputs& in, const CurveArray& curve,
+MethodResult ComputeCurveMethod(const EnergyInputs& in, const PointArray& curve,
                                 const PointArray& hours) {
     for (double entry : curve)
         if (!std::isfinite(entry) || entry == 0)

@@ -55,7 +55,7 @@ double RoundToCents(long double value);
 MethodResult ComputeDrive(const EnergyInputs& in, const PointArray& hours);
 // A throttling method: shaft power cube(k) x MotorHP / curve[k], cost divisor
 // MotorEfficiency.
-MethodResult ComputeCurveMethod(const EnergyInputs& in, const CurveArray& curve,
+MethodResult ComputeCurveMethod(const EnergyInputs& in, const PointArray& curve,
                                 const PointArray& hours);
 // No speed control: the motor at full power for every operating hour. False in `available`
 // when the result would not be a finite number within a 32-bit float's range (the total is

@@ -59,6 +59,6 @@ ResultsPage& resultsPage() {
     return page;
 }
 
-QString colourName(PageColour colour) {
-    return colour == PageColour::Red ? QStringLiteral("red") : QStringLiteral("black");
+QString colorName(PageColor color) {
+    return color == PageColor::Red ? QStringLiteral("red") : QStringLiteral("black");
 }

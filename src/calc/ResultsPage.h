@@ -7,14 +7,14 @@
 #include <array>
 
 // The results page of the estimation wizard ("Energy Estimation") as data: every control
-// ShowSavings writes, by its control name, with its text, visibility and font colour. The
+// ShowSavings writes, by its control name, with its text, visibility and font color. The
 // wizard shows it, the report reads it.
-enum class PageColour { Black, Red };
+enum class PageColor { Black, Red };
 
 struct PageControl {
     QString text;
     bool visible = true;
-    PageColour colour = PageColour::Black;
+    PageColor color = PageColor::Black;
 };
 
 // The controls in page order; the numbered ones follow each other (VAL1 + 2 is VAL3).
@@ -61,7 +61,7 @@ inline PageControlId pageId(PageControlId first, int offset) {
 // The results page of the program.
 ResultsPage& resultsPage();
 
-QString colourName(PageColour colour); // "black", "red"
+QString colorName(PageColor color); // "black", "red"
 
 // Shown instead of an amount or a payback for a method that cannot be calculated.
 inline const QString UnavailableText = QStringLiteral("Unavailable");

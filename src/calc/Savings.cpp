@@ -1,5 +1,6 @@
 #include "calc/Savings.h"
 
+#include "core/Numbers.h"
 #include "core/ParameterTable.h"
 
 namespace {

@@ -24,16 +24,3 @@ void LoadFieldsFromParameters();
 // Stores the twenty texts into the live parameter table as 32-bit floats (the wizard's
 // store pass); no range check.
 void StoreFieldsToParameters();
-
-// The real value of a field text: a decimal number with a point, leading blanks skipped,
-// an optional sign and exponent; an empty text is 0. A text that is not a well-formed
-// number gives the value of its longest leading number (0 when there is none). The result
-// is always finite: a number too large for a double gives the largest double of its sign.
-double FieldNumber(const QString& text);
-
-// The integer value of a text: leading blanks skipped, one sign accepted, then digits up to
-// the first other character. When the digits run to the end the value carries the sign;
-// when another character stops them the sign is dropped (12.5 counts 12, -12.5 counts 12).
-// An empty text or one without digits counts 0. Values beyond 32 bits are held at the
-// nearest 32-bit limit.
-int IntegerValue(const QString& text);

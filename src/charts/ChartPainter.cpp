@@ -1,5 +1,6 @@
 #include "charts/ChartPainter.h"
 
+#include "core/Numbers.h"
 #include "core/SharedState.h"
 
 #include <QFont>
@@ -599,7 +600,7 @@ struct Scene {
             const bool up = pr.faces(n, mid);
             if (area && !up)
                 continue;
-            // A ribbon seen almost edge-on is a sliver: edged in its own colour it still reads
+            // A ribbon seen almost edge-on is a sliver: edged in its own color it still reads
             // as the line.
             Face face{quad({a.x(), a.y(), z0}, {b.x(), b.y(), z0}, {b.x(), b.y(), z1},
                            {a.x(), a.y(), z1}),

@@ -1,8 +1,12 @@
 #include "charts/ChartPicture.h"
 
+#include "calc/CalcResults.h"
+#include "charts/ChartBuilder.h"
 #include "charts/ChartPainter.h"
 #include "charts/EstimationCharts.h"
+#include "core/AtomicFile.h"
 #include "core/SharedState.h"
+#include "setup/SetupOptions.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace {
@@ -37,12 +40,9 @@ bool SaveChartPicture(const ChartModel& model, const QString& fileName) {
         PaintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     picture.setBoundingRect(QRect(QPoint(0, 0), size));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!picture.save(&file))
-        return false;
-    return file.commit();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return picture.save(&buffer) && WriteFileAtomically(fileName, buffer.data()) == 0;
 }
 
 bool LoadChartPicture(const QString& fileName, QPicture& picture) {
@@ -66,16 +66,18 @@ bool LoadChartPicture(const QString& fileName, QPicture& picture) {
 bool WriteReportPictures() {
     // A graph type outside 1..6 shows no chart; the report still needs its graphs, so it
     // takes them from the bar chart rather than leaving the pictures of an earlier report.
-    const ChartModel* chart = GraphChart(Shared.GraphType);
-    const int index = chart ? Shared.GraphType - 1 : 4;
+    const ChartModel* shown = GraphChart(Shared.GraphType);
+    const int graphType = shown ? Shared.GraphType : 5;
+    const ChartModel& look = Charts.Graph[graphType - 1];
     bool ok = true;
-    FillCostGraph();
-    ok = SaveChartPicture(Charts.Graph[index], ReportPictureName(1)) && ok;
-    FillHoursGraph();
-    ok = SaveChartPicture(Charts.Graph[index], ReportPictureName(2)) && ok;
-    FillTimeGraph();
-    ok = SaveChartPicture(Charts.Graph[index], ReportPictureName(3)) && ok;
-    FillCostGraph();
+    int n = 1;
+    for (EstimationGraph graph :
+         {EstimationGraph::Cost, EstimationGraph::Hours, EstimationGraph::Time}) {
+        ChartModel model = BuildGraphChart(graph, graphType, look.view, Charts.Pattern, Results,
+                                           Setup, Shared.AppType);
+        model.size = look.size;
+        ok = SaveChartPicture(model, ReportPictureName(n++)) && ok;
+    }
     return ok;
 }
 
@@ -117,9 +119,7 @@ QString ExportChart(const ChartModel& model, const QString& fileName, const QSiz
         return QStringLiteral("unknown picture type \"%1\": use .png, .svg or .pdf").arg(suffix);
     }
     // The picture is complete in memory; the file is replaced in one step.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.size() ||
-        !file.commit())
-        return QStringLiteral("cannot write %1").arg(fileName);
+    if (const int error = WriteFileAtomically(fileName, buffer.data()))
+        return QStringLiteral("cannot write %1: %2").arg(fileName, IoErrorText(error));
     return {};
 }

@@ -20,9 +20,9 @@ bool SaveChartPicture(const ChartModel& model, const QString& fileName);
 // is missing or not a picture.
 bool LoadChartPicture(const QString& fileName, QPicture& picture);
 
-// Fills the cost, hours and time graphs in turn and saves the chart of the current graph
-// type after each as report pictures 1..3; ends with the cost graph. False when a file
-// could not be written.
+// Saves the cost, hours and time graphs of the current results, drawn as the current graph
+// type with its view, as report pictures 1..3; the graphs on screen stay as they are. False
+// when a file could not be written.
 bool WriteReportPictures();
 
 // The chart painted on a white image of the given size.

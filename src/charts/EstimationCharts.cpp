@@ -2,6 +2,8 @@
 
 #include "calc/CalcResults.h"
 #include "calc/Calculation.h"
+#include "calc/ControlMethods.h"
+#include "charts/ChartBuilder.h"
 #include "core/SharedState.h"
 #include "setup/SetupOptions.h"
 
@@ -9,79 +11,27 @@
 
 namespace {
 
-constexpr SeriesKind GraphKinds[GraphChartCount] = {SeriesKind::Area,     SeriesKind::Line,
-                                                    SeriesKind::HorizBar, SeriesKind::Point,
-                                                    SeriesKind::Bar,      SeriesKind::FastLine};
-
-const QString FlowAxisTitle = QStringLiteral("Percentage Flow (%)");
-
-bool isFan() {
-    return Shared.AppType == 1;
-}
-
-// Chart3 lays the value along the bottom axis and the flow up the left one.
-QPointF graphPoint(int chart, double flow, double value) {
-    return chart == 2 ? QPointF(value, flow) : QPointF(flow, value);
-}
-
-void setTitles(const QString& title, const QString& valueTitle) {
+// The graph charts show what the builder makes of the current results; each keeps its own
+// view, zoom, size and visibility.
+void fillGraphs(EstimationGraph graph) {
     for (int c = 0; c < GraphChartCount; ++c) {
         ChartModel& chart = Charts.Graph[c];
-        chart.title = title;
-        QString value = valueTitle;
-        if (c == 3 && value.endsWith(QLatin1Char(' ')))
-            value.chop(1);
-        if (c == 2) {
-            chart.bottomAxisTitle = value;
-            chart.leftAxisTitle = FlowAxisTitle;
-        } else {
-            chart.leftAxisTitle = value;
-            chart.bottomAxisTitle = FlowAxisTitle;
-        }
-    }
-}
-
-// The point (0, 0) on every series and the method names as series titles.
-void startSeries() {
-    for (int c = 0; c < GraphChartCount; ++c) {
+        const ChartModel built = BuildGraphChart(graph, c + 1, chart.view, Charts.Pattern, Results,
+                                                 Setup, Shared.AppType);
+        chart.title = built.title;
+        chart.leftAxisTitle = built.leftAxisTitle;
+        chart.bottomAxisTitle = built.bottomAxisTitle;
         for (int slot = 0; slot < MethodSlotCount; ++slot) {
-            ChartSeries& s = Charts.Graph[c].series[slot];
-            s.points.append(graphPoint(c, 0, 0));
-            s.title = Charts.MethodNames[slot];
+            ChartSeries& series = chart.series[slot];
+            const ChartSeries& from = built.series[slot];
+            series.points = from.points;
+            series.title = from.title;
+            series.active = from.active;
+            series.inLegend = from.inLegend;
         }
     }
-}
-
-template <typename Array> void addTenPoints(int slot, const Array& values) {
-    for (int c = 0; c < GraphChartCount; ++c) {
-        ChartSeries& s = Charts.Graph[c].series[slot];
-        for (int i = 1; i <= 10; ++i)
-            s.points.append(graphPoint(c, 10.0 * i, static_cast<double>(values[10 - i])));
-    }
-}
-
-void setActive(int slot, bool active) {
-    for (ChartModel& chart : Charts.Graph)
-        chart.series[slot].active = active;
-}
-
-void setInLegend(int slot, bool inLegend) {
-    for (ChartModel& chart : Charts.Graph)
-        chart.series[slot].inLegend = inLegend;
-}
-
-template <typename Array>
-void fillSingleSeriesGraph(const QString& fanTitle, const QString& pumpTitle,
-                           const QString& valueTitle, const Array& fanValues,
-                           const Array& pumpValues) {
-    ClearGraphs();
-    setTitles(isFan() ? fanTitle : pumpTitle, valueTitle);
-    startSeries();
-    for (int slot : {0, 1, 3, 4})
-        setActive(slot, false);
-    setActive(2, true);
-    setInLegend(2, false);
-    addTenPoints(2, isFan() ? fanValues : pumpValues);
+    for (int slot = 0; slot < MethodSlotCount; ++slot)
+        Charts.MethodNames[slot] = Charts.Graph[0].series[slot].title;
     ChartSignals::instance().notify();
 }
 
@@ -89,24 +39,8 @@ void fillSingleSeriesGraph(const QString& fanTitle, const QString& pumpTitle,
 
 EstimationCharts::EstimationCharts() {
     for (int c = 0; c < GraphChartCount; ++c) {
-        ChartModel& chart = Graph[c];
-        chart.name = QStringLiteral("Chart%1").arg(c + 1);
-        chart.background = Qt::white;
-        chart.backWall = Qt::white;
-        chart.backWallTransparent = true;
-        chart.leftWall = QColor(192, 192, 192);
-        chart.legendVisible = true;
-        chart.legendDividers = true;
-        chart.view = ChartView3D{};
-        chart.visible = c == 4; // the bar chart until the graph type says otherwise
-        for (int slot = 1; slot <= MethodSlotCount; ++slot) {
-            ChartSeries s;
-            s.name = QStringLiteral("Series%1").arg(slot);
-            s.kind = GraphKinds[c];
-            s.color = SlotColor(slot);
-            s.penWidth = s.kind == SeriesKind::FastLine ? 2 : 1;
-            chart.series.append(s);
-        }
+        Graph[c] = BaseGraphChart(c + 1);
+        Graph[c].visible = c == 4; // the bar chart until the graph type says otherwise
     }
     DutyChart.name = QStringLiteral("DutyChart");
     DutyChart.title = QStringLiteral("Duty Cycle");
@@ -135,57 +69,6 @@ ChartSignals& ChartSignals::instance() {
     return hub;
 }
 
-QColor SlotColor(int slot) {
-    switch (slot) {
-    case 1:
-        return QColor(0, 255, 0);
-    case 2:
-        return QColor(255, 0, 0);
-    case 3:
-        return QColor(0, 0, 255);
-    case 4:
-        return QColor(0, 128, 0);
-    case 5:
-        return QColor(255, 255, 0);
-    default:
-        return Qt::black;
-    }
-}
-
-Qt::BrushStyle SlotPattern(int slot) {
-    switch (slot) {
-    case 1:
-        return Qt::BDiagPattern;
-    case 2:
-        return Qt::CrossPattern;
-    case 3:
-        return Qt::DiagCrossPattern;
-    case 4:
-        return Qt::FDiagPattern;
-    case 5:
-        return Qt::HorPattern;
-    default:
-        return Qt::SolidPattern;
-    }
-}
-
-QStringList GraphSelectionTexts() {
-    return {QStringLiteral("%Flow versus Cost Estimation Graph"),
-            QStringLiteral("%Flow versus Annual Hours Graph"),
-            QStringLiteral("%Flow versus %Time Graph")};
-}
-
-int GraphSelectionIndex(const QString& graph) {
-    const QString name = graph.trimmed().toLower();
-    if (name == QLatin1String("cost"))
-        return 0;
-    if (name == QLatin1String("hours"))
-        return 1;
-    if (name == QLatin1String("time"))
-        return 2;
-    return -1;
-}
-
 ChartModel* GraphChart(int graphType) {
     if (graphType < 1 || graphType > GraphChartCount)
         return nullptr;
@@ -201,53 +84,15 @@ void ClearGraphs() {
 }
 
 void FillCostGraph() {
-    ClearGraphs();
-    const bool fan = isFan();
-    Charts.MethodNames[0] = QStringLiteral("Inverter");
-    if (fan) {
-        Charts.MethodNames[1] = QStringLiteral("Outlet Damper");
-        Charts.MethodNames[2] = QStringLiteral("Inlet Vane");
-    } else {
-        Charts.MethodNames[1] = QStringLiteral("Throttling Valve");
-    }
-    Charts.MethodNames[3] = Setup.Custom1Enabled ? Setup.Custom1Name : QString();
-    Charts.MethodNames[4] = Setup.Custom2Enabled ? Setup.Custom2Name : QString();
-
-    setTitles(fan ? QStringLiteral("Annual Operating Cost / Fan Application")
-                  : QStringLiteral("Annual Operating Cost / Pumping Application"),
-              QStringLiteral("Operating cost $ "));
-    startSeries();
-
-    setActive(0, true);
-    setActive(1, true);
-    setActive(2, fan);
-    setInLegend(2, true);
-    setActive(3, Setup.Custom1Enabled);
-    setActive(4, Setup.Custom2Enabled);
-
-    addTenPoints(0, fan ? Results.FanVfdAnnualCost : Results.PumpVfdAnnualCost);
-    addTenPoints(1, fan ? Results.DamperAnnualCost : Results.ValveAnnualCost);
-    if (fan)
-        addTenPoints(2, Results.VaneAnnualCost);
-    if (Setup.Custom1Enabled)
-        addTenPoints(3, Results.Custom1AnnualCost);
-    if (Setup.Custom2Enabled)
-        addTenPoints(4, Results.Custom2AnnualCost);
-    ChartSignals::instance().notify();
+    fillGraphs(EstimationGraph::Cost);
 }
 
 void FillHoursGraph() {
-    fillSingleSeriesGraph(
-        QStringLiteral("Annual Hours of operation per percentage Flow Graph for Fans"),
-        QStringLiteral("Annual Hours of operation per percentage Flow Graph for Pumps"),
-        QStringLiteral("Annual Hours "), Results.FanHours, Results.PumpHours);
+    fillGraphs(EstimationGraph::Hours);
 }
 
 void FillTimeGraph() {
-    fillSingleSeriesGraph(QStringLiteral("Percentage Time per percentage Flow Graph for Fans"),
-                          QStringLiteral("Percentage Time per percentage Flow Graph for Pumps"),
-                          QStringLiteral("Percentage Time (%) "), Results.FanDutyPercent,
-                          Results.PumpDutyPercent);
+    fillGraphs(EstimationGraph::Time);
 }
 
 void SelectionGraphTypeChange() {
@@ -270,7 +115,7 @@ void RefreshDutyChart() {
     ChartSeries& bars = Charts.DutyChart.series[0];
     bars.points.clear();
     bars.points.append(QPointF(0, 0));
-    const auto& duty = isFan() ? Results.FanDutyPercent : Results.PumpDutyPercent;
+    const auto& duty = Results.*(Shared.AppType == 1 ? fanMethods() : pumpMethods()).dutyPercent;
     for (int i = 1; i <= 10; ++i)
         bars.points.append(QPointF(10.0 * i, duty[10 - i]));
     ChartSignals::instance().notify();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/ChartBuilder.h"
 #include "charts/ChartModel.h"
 
 #include <QObject>
@@ -10,9 +11,6 @@
 // The charts of an estimation: the six graph charts (one per graph type, all holding the
 // same data, only the one of the current graph type shown) and the duty chart. The data is
 // process-wide like the results it is drawn from; the widgets watch ChartSignals.
-
-constexpr int GraphChartCount = 6;
-constexpr int MethodSlotCount = 5;
 
 struct EstimationCharts {
     EstimationCharts(); // the fixed setup of every chart
@@ -35,16 +33,6 @@ public:
 signals:
     void changed();
 };
-
-// The colour of a method slot 1..5.
-QColor SlotColor(int slot);
-// The hatch of a method slot 1..5 while "Pattern" is on.
-Qt::BrushStyle SlotPattern(int slot);
-// The texts of the graph selection list.
-QStringList GraphSelectionTexts();
-
-// The entry of the graph selection list for "cost", "hours" or "time"; -1 for others.
-int GraphSelectionIndex(const QString& graph);
 
 // The chart of a graph type 1..6; nullptr outside.
 ChartModel* GraphChart(int graphType);
@@ -73,5 +61,5 @@ void ApplyShowTimeView();       // undo zoom; area/bars orthogonal, line/point/f
 void UndoGraphsZoom();
 
 // Adds the chart steps to the recalculation: refill the selected graph, refill the duty
-// chart, colour the duty bars by the duty total (after any earlier duty-total step).
+// chart, color the duty bars by the duty total (after any earlier duty-total step).
 void InstallChartSteps();

@@ -1,8 +1,10 @@
+#include "calc/CalcResults.h"
+#include "charts/ChartBuilder.h"
 #include "charts/ChartPicture.h"
-#include "charts/EstimationCharts.h"
 #include "cli/CliCommand.h"
 #include "cli/CliProject.h"
 #include "core/SharedState.h"
+#include "setup/SetupOptions.h"
 
 #include <QRegularExpression>
 #include <QSize>
@@ -10,9 +12,9 @@
 namespace {
 
 const char* const ChartHelp =
-    "Usage: enervane-cli chart FILE.KSF --graph cost|hours|time --output FILE.png|.svg|.pdf\n"
+    "Usage: enervane-cli chart --graph cost|hours|time --output FILE.png|.svg|.pdf\n"
     "                          [--type 1-6] [--flat] [--rotation 270-360] [--depth 1-100]\n"
-    "                          [--pattern] [--size WxH]\n"
+    "                          [--pattern] [--size WxH] [--] FILE.KSF\n"
     "\n"
     "Calculates the project as `enervane-cli calc` does and writes one of its estimation\n"
     "graphs as a picture, the way the program draws it:\n"
@@ -35,9 +37,7 @@ const char* const ChartHelp =
 constexpr int CliPictureFailed = 3;
 
 int usage(const QString& problem) {
-    cliErr(QStringLiteral("enervane-cli chart: ") + problem + QStringLiteral("\n\n"));
-    cliErr(QString::fromUtf8(ChartHelp));
-    return CliUsageError;
+    return cliUsage("chart", ChartHelp, problem);
 }
 
 bool wholeNumberIn(const QString& text, int low, int high, int& value) {
@@ -46,66 +46,61 @@ bool wholeNumberIn(const QString& text, int low, int high, int& value) {
     return ok && value >= low && value <= high;
 }
 
+} // namespace
+
 int runChart(const QStringList& args) {
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        cliOut(QString::fromUtf8(ChartHelp));
+    CliArguments arguments;
+    QCommandLineParser& parser = arguments.parser;
+    auto valueOption = [](const char* name, const char* meaning, const char* valueName) {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(meaning),
+                                  QString::fromLatin1(valueName));
+    };
+    const QCommandLineOption graphOption = valueOption("graph", "cost, hours or time", "graph");
+    const QCommandLineOption outputOption = valueOption("output", "picture file", "file");
+    const QCommandLineOption typeOption = valueOption("type", "graph type 1-6", "n");
+    const QCommandLineOption depthOption = valueOption("depth", "3-D depth 1-100", "percent");
+    const QCommandLineOption rotationOption =
+        valueOption("rotation", "3-D rotation 270-360", "degrees");
+    const QCommandLineOption sizeOption = valueOption("size", "picture size WxH", "size");
+    const QCommandLineOption flatOption(QStringLiteral("flat"), QStringLiteral("2-D"));
+    const QCommandLineOption patternOption(QStringLiteral("pattern"), QStringLiteral("hatches"));
+    parser.addOptions({graphOption, outputOption, typeOption, depthOption, rotationOption,
+                       sizeOption, flatOption, patternOption});
+    parseCliArguments(arguments, "chart", ChartHelp, args);
+    if (!arguments.ok)
+        return CliUsageError;
+    if (arguments.help)
         return 0;
-    }
-    QString project, output, graph;
-    int type = 5, depth = 15, rotation = 0;
-    bool flat = false, pattern = false, rotated = false;
+
+    int type = 5;
+    if (parser.isSet(typeOption) && !wholeNumberIn(parser.value(typeOption), 1, 6, type))
+        return usage(QStringLiteral("--type needs a number from 1 to 6"));
+    ChartView3D view;
+    view.enabled = !parser.isSet(flatOption);
+    if (parser.isSet(depthOption) && !wholeNumberIn(parser.value(depthOption), 1, 100, view.depth))
+        return usage(QStringLiteral("--depth needs a number from 1 to 100"));
+    view.orthogonal = !parser.isSet(rotationOption);
+    if (!view.orthogonal && !wholeNumberIn(parser.value(rotationOption), 270, 360, view.rotation))
+        return usage(QStringLiteral("--rotation needs a number from 270 to 360"));
     QSize size(800, 500);
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        auto value = [&](QString& into) {
-            if (i + 1 >= args.size())
-                return false;
-            into = args[++i];
-            return true;
-        };
-        QString text;
-        if (arg == QLatin1String("--graph")) {
-            if (!value(graph))
-                return usage(QStringLiteral("--graph needs cost, hours or time"));
-        } else if (arg == QLatin1String("--output")) {
-            if (!value(output))
-                return usage(QStringLiteral("--output needs a file name"));
-        } else if (arg == QLatin1String("--type")) {
-            if (!value(text) || !wholeNumberIn(text, 1, 6, type))
-                return usage(QStringLiteral("--type needs a number from 1 to 6"));
-        } else if (arg == QLatin1String("--depth")) {
-            if (!value(text) || !wholeNumberIn(text, 1, 100, depth))
-                return usage(QStringLiteral("--depth needs a number from 1 to 100"));
-        } else if (arg == QLatin1String("--rotation")) {
-            if (!value(text) || !wholeNumberIn(text, 270, 360, rotation))
-                return usage(QStringLiteral("--rotation needs a number from 270 to 360"));
-            rotated = true;
-        } else if (arg == QLatin1String("--size")) {
-            static const QRegularExpression form(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
-            const QRegularExpressionMatch m =
-                value(text) ? form.match(text) : QRegularExpressionMatch();
-            const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
-            const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
-            if (w < 100 || h < 100 || w > 10000 || h > 10000)
-                return usage(QStringLiteral("--size needs WxH, each from 100 to 10000"));
-            size = QSize(w, h);
-        } else if (arg == QLatin1String("--flat")) {
-            flat = true;
-        } else if (arg == QLatin1String("--pattern")) {
-            pattern = true;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return usage(QStringLiteral("unknown option ") + arg);
-        } else if (project.isEmpty()) {
-            project = arg;
-        } else {
-            return usage(QStringLiteral("expects one project file"));
-        }
+    if (parser.isSet(sizeOption)) {
+        static const QRegularExpression form(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+        const QRegularExpressionMatch m = form.match(parser.value(sizeOption));
+        const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
+        const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
+        if (w < 100 || h < 100 || w > 10000 || h > 10000)
+            return usage(QStringLiteral("--size needs WxH, each from 100 to 10000"));
+        size = QSize(w, h);
     }
-    if (project.isEmpty())
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
         return usage(QStringLiteral("expects a project file"));
-    const int entry = GraphSelectionIndex(graph);
+    if (files.size() > 1)
+        return usage(QStringLiteral("expects one project file"));
+    const int entry = GraphSelectionIndex(parser.value(graphOption));
     if (entry < 0)
         return usage(QStringLiteral("--graph needs cost, hours or time"));
+    const QString output = parser.value(outputOption);
     if (output.isEmpty())
         return usage(QStringLiteral("--output needs a file name"));
     const QString suffix = output.section(QLatin1Char('.'), -1).toLower();
@@ -114,21 +109,13 @@ int runChart(const QStringList& args) {
             suffix))
         return usage(QStringLiteral("--output must end in .png, .svg or .pdf"));
 
-    const int status = LoadAndCalculateProject(project);
+    const int status = LoadAndCalculateProject(files.first());
     if (status != CliProjectOk)
         return status;
 
-    Charts = EstimationCharts{};
-    Charts.Pattern = pattern;
-    ApplyFillPatterns();
-    Charts.SelectionGraphType = entry;
-    SelectionGraphTypeChange();
-    ChartModel model = Charts.Graph[type - 1];
-    model.view.enabled = !flat;
-    model.view.depth = depth;
-    model.view.orthogonal = !rotated;
-    if (rotated)
-        model.view.rotation = rotation;
+    const ChartModel model =
+        BuildGraphChart(static_cast<EstimationGraph>(entry), type, view,
+                        parser.isSet(patternOption), Results, Setup, Shared.AppType);
     const QString problem = ExportChart(model, output, size);
     if (!problem.isEmpty()) {
         cliErr(QStringLiteral("enervane-cli chart: ") + problem + QLatin1Char('\n'));
@@ -136,10 +123,3 @@ int runChart(const QStringList& args) {
     }
     return 0;
 }
-
-const CliCommandRegistration chartCommand("chart",
-                                          "Writes an estimation graph of a .KSF project "
-                                          "as a PNG, SVG or PDF picture",
-                                          runChart, true);
-
-} // namespace

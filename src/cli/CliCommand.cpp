@@ -1,42 +1,61 @@
 #include "cli/CliCommand.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
-QList<CliCommandInfo>& registry() {
-    static QList<CliCommandInfo> commands;
-    return commands;
+
+// Sorted by name.
+constexpr CliCommand Commands[] = {
+    {"calc", "Calculates a .KSF project and prints the results as JSON", runCalc, false},
+    {"chart", "Writes an estimation graph of a .KSF project as a PNG, SVG or PDF picture", runChart,
+     true},
+};
+
+void write(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
 }
+
 } // namespace
 
-CliCommandRegistration::CliCommandRegistration(const char* name, const char* summary,
-                                               CliRunFunction run, bool needsGui) {
-    registry().append({QString::fromUtf8(name), QString::fromUtf8(summary), run, needsGui});
+std::span<const CliCommand> cliCommands() {
+    return Commands;
 }
 
-QList<CliCommandInfo> cliCommands() {
-    QList<CliCommandInfo> commands = registry();
-    std::sort(commands.begin(), commands.end(),
-              [](const CliCommandInfo& a, const CliCommandInfo& b) { return a.name < b.name; });
-    return commands;
-}
-
-const CliCommandInfo* findCliCommand(const QString& name) {
-    for (const CliCommandInfo& command : registry())
-        if (command.name == name)
+const CliCommand* findCliCommand(const QString& name) {
+    for (const CliCommand& command : Commands)
+        if (name == QLatin1String(command.name))
             return &command;
     return nullptr;
 }
 
 void cliOut(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    write(stdout, text);
 }
 
 void cliErr(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
+    write(stderr, text);
+}
+
+int cliUsage(const char* command, const char* help, const QString& problem) {
+    cliErr(QStringLiteral("enervane-cli %1: %2\n\n").arg(QLatin1String(command), problem));
+    cliErr(QString::fromUtf8(help));
+    return CliUsageError;
+}
+
+void parseCliArguments(CliArguments& arguments, const char* command, const char* help,
+                       const QStringList& args) {
+    QCommandLineParser& parser = arguments.parser;
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Shows the command's help."));
+    parser.addOption(helpOption);
+    arguments.ok = parser.parse(QStringList{QString::fromLatin1(command)} + args);
+    if (!arguments.ok) {
+        cliUsage(command, help, parser.errorText());
+        return;
+    }
+    arguments.help = parser.isSet(helpOption);
+    if (arguments.help)
+        cliOut(QString::fromUtf8(help));
 }

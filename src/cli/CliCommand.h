@@ -1,37 +1,28 @@
 #pragma once
 
-#include <QList>
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
-// The subcommands of enervane-cli. A command registers itself with a static object in its
-// own .cpp file in this folder; main() finds it by its name (the first argument):
-//
-//     static const CliCommandRegistration chart("chart", "Paints the graphs of a .KSF file",
-//                                               runChart, true);
-//
-// `run` gets the arguments after the command's name and returns the exit code. A command
-// with `needsGui` runs under a QGuiApplication (offscreen when there is no display), any
-// other under a QCoreApplication.
-using CliRunFunction = int (*)(const QStringList& args);
+#include <span>
 
-struct CliCommandInfo {
-    QString name;
-    QString summary;
-    CliRunFunction run = nullptr;
-    bool needsGui = false;
+// The subcommands of enervane-cli. `run` gets the arguments after the command's name and
+// returns the exit code. A command with `needsGui` runs under a QGuiApplication (offscreen
+// when there is no display), any other under a QCoreApplication.
+struct CliCommand {
+    const char* name;
+    const char* summary;
+    int (*run)(const QStringList& args);
+    bool needsGui;
 };
 
-class CliCommandRegistration {
-public:
-    CliCommandRegistration(const char* name, const char* summary, CliRunFunction run,
-                           bool needsGui = false);
-};
+int runCalc(const QStringList& args);
+int runChart(const QStringList& args);
 
-// Every registered command, sorted by name.
-QList<CliCommandInfo> cliCommands();
+// Every command, sorted by name.
+std::span<const CliCommand> cliCommands();
 // The command with that name, or nullptr.
-const CliCommandInfo* findCliCommand(const QString& name);
+const CliCommand* findCliCommand(const QString& name);
 
 // Exit code for a command line that cannot be understood (unknown command, missing file).
 constexpr int CliUsageError = 64;
@@ -39,3 +30,17 @@ constexpr int CliUsageError = 64;
 // Writes text to standard output / standard error as UTF-8.
 void cliOut(const QString& text);
 void cliErr(const QString& text);
+
+// Parses a command's arguments; "--" ends the options, so a file may be named "-h". Every
+// command knows -h/--help. On a parse error the message and the command's help go to
+// standard error.
+struct CliArguments {
+    QCommandLineParser parser;
+    bool ok = false;   // parsed without error
+    bool help = false; // -h or --help given
+};
+void parseCliArguments(CliArguments& arguments, const char* command, const char* help,
+                       const QStringList& args);
+// "enervane-cli COMMAND: problem", a blank line and the command's help on standard error;
+// returns CliUsageError.
+int cliUsage(const char* command, const char* help, const QString& problem);

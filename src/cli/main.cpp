@@ -11,9 +11,12 @@ void usage(bool toError) {
     QString text = QStringLiteral("Usage: enervane-cli COMMAND [ARGUMENTS]\n"
                                   "       enervane-cli COMMAND --help\n\n"
                                   "Commands:\n");
-    for (const CliCommandInfo& command : cliCommands())
-        text += QStringLiteral("  %1  %2\n").arg(command.name.leftJustified(10), command.summary);
-    text += QStringLiteral("\nThe settings (program setup) are read from the same store as the "
+    for (const CliCommand& command : cliCommands())
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QString::fromLatin1(command.name).leftJustified(10),
+                         QString::fromUtf8(command.summary));
+    text += QStringLiteral("\nA project file whose name starts with \"-\" follows \"--\".\n"
+                           "The settings (program setup) are read from the same store as the "
                            "program's.\n");
     if (toError)
         cliErr(text);
@@ -34,7 +37,7 @@ int main(int argc, char* argv[]) {
         usage(false);
         return 0;
     }
-    const CliCommandInfo* command = findCliCommand(first);
+    const CliCommand* command = findCliCommand(first);
     if (!command) {
         cliErr(QStringLiteral("enervane-cli: unknown command \"%1\"\n\n").arg(first));
         usage(true);
@@ -52,7 +55,5 @@ int main(int argc, char* argv[]) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QStringList args = QCoreApplication::arguments();
-    args = args.mid(2);
-    return command->run(args);
+    return command->run(QCoreApplication::arguments().mid(2));
 }

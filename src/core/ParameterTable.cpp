@@ -1,5 +1,6 @@
 #include "core/ParameterTable.h"
 
+#include "core/Numbers.h"
 #include "platform/Desktop.h"
 
 #include <algorithm>
@@ -134,71 +135,6 @@ void ResetParametersToDefaults() {
         if (Params.live[n])
             Params.live[n]->value = Definitions[n - 1].defaultValue;
     }
-}
-
-QString FormatFixed(double value, int decimals) {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    decimals = std::clamp(decimals, 0, 20);
-    // Fast path, still exact: for up to four decimals the scaled value fits the 64-bit
-    // mantissa of a long double (53 bits times 5^4 < 2^10, the powers of two are free), so
-    // the product is the exact scaled value and the half can be told exactly.
-    if (decimals <= 4 && std::fabs(value) < 1e14) {
-        static constexpr long double Scale[5] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
-        const long double scaled = std::fabs(static_cast<long double>(value)) * Scale[decimals];
-        long double whole = std::floor(scaled);
-        if (scaled - whole >= 0.5L)
-            whole += 1;
-        const auto units = static_cast<unsigned long long>(whole);
-        const auto divisor = static_cast<unsigned long long>(Scale[decimals]);
-        QString text = QString::number(units / divisor);
-        if (decimals > 0)
-            text += QLatin1Char('.') +
-                    QString::number(units % divisor).rightJustified(decimals, QLatin1Char('0'));
-        if (std::signbit(value) && units != 0)
-            text.prepend(QLatin1Char('-'));
-        return text;
-    }
-    // The exact decimal expansion of the double, then rounded by hand: printf alone would
-    // round exact halves to even.
-    const bool negative = std::signbit(value) && value != 0;
-    // to_chars, unlike printf, ignores the C locale's decimal mark.
-    char buffer[400];
-    const auto converted = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                         std::chars_format::fixed, 80);
-    QByteArray digits(buffer, static_cast<int>(converted.ptr - buffer));
-    const int point = digits.indexOf('.');
-    QByteArray intPart = digits.left(point);
-    QByteArray frac = digits.mid(point + 1);
-    const bool roundUp = frac.size() > decimals && frac.at(decimals) >= '5';
-    frac.truncate(decimals);
-    QByteArray all = intPart + frac;
-    if (roundUp) {
-        int i = all.size() - 1;
-        while (i >= 0) {
-            if (all[i] == '9') {
-                all[i] = '0';
-                --i;
-            } else {
-                all[i] = static_cast<char>(all[i] + 1);
-                break;
-            }
-        }
-        if (i < 0)
-            all.prepend('1');
-    }
-    QByteArray whole = all.left(all.size() - decimals);
-    QByteArray fraction = all.right(decimals);
-    QString text = QString::fromLatin1(whole);
-    if (decimals > 0)
-        text += QLatin1Char('.') + QString::fromLatin1(fraction);
-    bool allZero = true;
-    for (QChar c : text)
-        if (c != QLatin1Char('0') && c != QLatin1Char('.'))
-            allZero = false;
-    if (negative && !allZero)
-        text.prepend(QLatin1Char('-'));
-    return text;
 }
 
 QString ParameterText(const ParameterRecord& record) {

@@ -55,8 +55,5 @@ float ParameterDefault(int number);
 // Writes the defaults into parameters 1 to 19; parameter 20 keeps its value.
 void ResetParametersToDefaults();
 
-// A value as the program writes numbers: fixed point, a point as decimal mark, no
-// separators, halves away from zero (taken on the exact binary value).
-QString FormatFixed(double value, int decimals);
 // The record's value with its decimals.
 QString ParameterText(const ParameterRecord& record);

@@ -29,40 +29,6 @@ void InitSharedState() {
     ClearParameters();
 }
 
-QString FormatThousands(int decimals, float value) {
-    QString sign;
-    float magnitude = value;
-    if (value < 0) {
-        sign = QStringLiteral("-");
-        magnitude = -value;
-    }
-    QString text = FormatFixed(static_cast<double>(magnitude), decimals);
-    if (text.startsWith(QLatin1Char('-'))) // FormatFixed never signs a positive value
-        text.remove(0, 1);
-    // The thresholds are tested on the value, not on the rounded text.
-    int groups = 0;
-    if (magnitude >= 1000.0f)
-        groups = 1;
-    if (magnitude >= 1000000.0f)
-        groups = 2;
-    if (magnitude >= 1000000000.0f)
-        groups = 3;
-    int position = text.indexOf(QLatin1Char('.'));
-    if (position < 0)
-        position = text.size();
-    for (int g = 0; g < groups; ++g) {
-        position -= 3;
-        if (position <= 0)
-            break;
-        text.insert(position, Shared.ThousandsMark);
-    }
-    return sign + text;
-}
-
-QString MoneyText(double value, int decimals) {
-    return Shared.CurrencySymbol + FormatThousands(decimals, static_cast<float>(value));
-}
-
 QString IoErrorText(int errorCode) {
     return QString::fromLocal8Bit(std::strerror(errorCode));
 }

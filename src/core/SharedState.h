@@ -39,12 +39,6 @@ inline SharedState Shared;
 // Sets every shared variable to its initial value; also empties the parameter table.
 void InitSharedState();
 
-// The value (taken as a 32-bit float) with 0 to 2 decimals, a point as decimal mark and
-// the locale's thousands separator; halves away from zero.
-QString FormatThousands(int decimals, float value);
-// Money text: the currency symbol, then the whole amount with separators ($-712).
-QString MoneyText(double value, int decimals = 0);
-
 // Shows the system's text for a file error (warning, OK). False for code 0, else true.
 bool ShowIoError(int errorCode);
 // The system's text for a file error code.

@@ -1,5 +1,6 @@
 #include "files/ProjectFile.h"
 
+#include "core/AtomicFile.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/Windows1252.h"
@@ -60,6 +61,11 @@ CustomerFields& customerFields() {
 
 void setCustomerFields(CustomerFields* fields) {
     installedCustomerFields = fields;
+}
+
+void resetCustomerFields() {
+    installedCustomerFields = nullptr;
+    defaultCustomerFields().clear();
 }
 
 namespace {
@@ -145,66 +151,6 @@ QByteArray projectContent() {
         content += "\r\n";
     }
     return content;
-}
-
-// Writes the bytes to a temporary file beside the target and puts it in the target's place
-// only when every byte is on the disk, so a failed save leaves the previous file as it was.
-// Returns 0 or the error code of the step that failed.
-int saveAtomically(const QString& fileName, const QByteArray& content) {
-    QString target = fileName;
-    const QFileInfo info(fileName);
-    if (info.isSymLink()) // replace the file the link names, not the link
-        target = info.symLinkTarget();
-    const QString folder = QFileInfo(target).absolutePath();
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.enervane-save-XXXXXX"));
-    const QByteArray targetPath = QFile::encodeName(target);
-
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-
-    // The new file gets the permissions of the one it replaces, or those of a new file.
-    mode_t mode = 0;
-    struct stat existing {};
-    if (::stat(targetPath.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return error;
-    };
-    const char* data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        data += written;
-        left -= written;
-    }
-    if (::fdatasync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return error;
-    }
-    if (::rename(temporary.constData(), targetPath.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return error;
-    }
-    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -586,7 +532,7 @@ void emptyInfoTextLines() {
 } // namespace
 
 bool WriteProjectFile(const QString& fileName) {
-    if (ShowIoError(saveAtomically(fileName, projectContent())))
+    if (ShowIoError(WriteFileAtomically(fileName, projectContent())))
         return false;
     platform::desktop().message(Icon::Information, QStringLiteral("Estimation Saved!"),
                                 Buttons::Ok);

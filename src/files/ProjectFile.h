@@ -43,6 +43,8 @@ private:
 // The customer fields in use (never null: a MemoryCustomerFields until another is installed).
 CustomerFields& customerFields();
 void setCustomerFields(CustomerFields* fields); // not owned; nullptr restores the default
+// The default fields in use again, all ten empty.
+void resetCustomerFields();
 
 enum class ParameterTableKind { Live, Shadow };
 enum class ReadMode { CheckOnly = 0, Load = 1 };

@@ -1,56 +1,47 @@
 #include "setup/SetupOptions.h"
 
-#include "calc/WizardFields.h"
-#include "core/ParameterTable.h"
-#include "shell/TReg.h"
+#include "core/Numbers.h"
+#include "core/TReg.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <memory>
 
 namespace {
 
-const char* const CurvePrefix[SetupCurveCount] = {"VFDE", "DE", "IVE", "VAE", "C1E", "C2E"};
-
-// The default texts, 100 % flow first. Damper and valve share theirs.
-const char* const DamperDefaults[10] = {"1.000",  "0.7683", "0.5725", "0.4098", "0.2789",
-                                        "0.1767", "0.1012", "0.049",  "0.0179", "0.0033"};
-const char* const VaneDefaults[10] = {"1.000", "0.81", "0.64",  "0.49", "0.36",
-                                      "0.25",  "0.16", "0.091", "0.04", "0.0104"};
-
-const QString Eff = QStringLiteral("EFF");
-const QString Program = QStringLiteral("PROGRAM");
-const QString CustomRep = QStringLiteral("CUSTOMREP");
-const QString User = QStringLiteral("USER");
-
-// The option flags L1 .. L8 with their defaults.
-constexpr bool OptionDefaults[8] = {true, true, false, false, false, true, false, true};
-
-bool* optionFlag(int index) {
-    switch (index) {
-    case 0:
+bool* optionFlag(int option) {
+    switch (option) {
+    case OptionShowCustomerInfo:
         return &Setup.ShowCustomerInfo;
-    case 1:
+    case OptionShowTitle:
         return &Setup.ShowTitle;
-    case 2:
+    case OptionUseCustomLogo:
         return &Setup.UseCustomLogo;
-    case 3:
+    case OptionWholeDollarPrices:
         return &Setup.WholeDollarPrices;
-    case 4:
+    case OptionQuoteFollowUpCheck:
         return &Setup.QuoteFollowUpCheck;
-    case 5:
+    case OptionShowWelcome:
         return &Setup.ShowWelcome;
-    case 6:
+    case OptionLetterheadPaper:
         return &Setup.LetterheadPaper;
     default:
         return &Setup.AutoUpdateCheck;
     }
 }
 
-QString optionKey(int index) {
-    return QStringLiteral("L") + QString::number(index + 1);
-}
+// The selection flags of the setup view and the live values they become, with their entries.
+struct SelectionFlag {
+    SettingId id;
+    bool SetupFieldTexts::*field;
+    bool SetupOptions::*live;
+};
+constexpr SelectionFlag SelectionFlags[] = {
+    {SettingDamper, &SetupFieldTexts::DAMPERSELECT, &SetupOptions::DamperSelected},
+    {SettingInletVane, &SetupFieldTexts::INLETVANESELECT, &SetupOptions::InletVaneSelected},
+    {SettingValve, &SetupFieldTexts::VALVESELECT, &SetupOptions::ValveSelected},
+    {SettingCustom1, &SetupFieldTexts::CUST1SELECT, &SetupOptions::Custom1Enabled},
+    {SettingCustom2, &SetupFieldTexts::CUST2SELECT, &SetupOptions::Custom2Enabled},
+};
 
 std::unique_ptr<TReg> store() {
     auto reg = std::make_unique<TReg>();
@@ -58,35 +49,23 @@ std::unique_ptr<TReg> store() {
     return reg;
 }
 
-// Parses a number from the start of `text` (no blanks): an optional sign, digits with at
-// most one point, an optional exponent. Returns the characters used (0 when none) and the
-// value; an out-of-range value counts as no number.
-qsizetype leadingNumber(const QByteArray& text, double* value) {
-    const char* begin = text.constData();
-    const char* end = begin + text.size();
-    const char* p = begin;
-    bool plus = false;
-    if (p != end && *p == '+') {
-        plus = true;
-        ++p;
-    }
-    // from_chars would also take "inf" and "nan"; only digits and points start a number.
-    const char* q = p;
-    if (q != end && *q == '-' && !plus)
-        ++q;
-    if (q == end || !((*q >= '0' && *q <= '9') || *q == '.'))
-        return 0;
-    double result = 0;
-    const auto [ptr, ec] = std::from_chars(p, end, result, std::chars_format::general);
-    if (ec != std::errc() || !std::isfinite(result))
-        return 0;
-    *value = result;
-    return ptr - begin;
-}
-
 } // namespace
 
-CurveArray& SetupCurve(int curve) {
+PointArray DefaultCurve(int curve) {
+    PointArray values{};
+    for (int point = 0; point < FlowPointCount; ++point)
+        values[static_cast<std::size_t>(point)] = curveSetting(curve, point).defaultNumber();
+    return values;
+}
+
+std::array<bool, OptionCount> defaultOptionFlags() {
+    std::array<bool, OptionCount> flags{};
+    for (int i = 0; i < OptionCount; ++i)
+        flags[static_cast<std::size_t>(i)] = optionSetting(i).defaultFlag();
+    return flags;
+}
+
+PointArray& SetupCurve(int curve) {
     switch (curve) {
     case CurveVfd:
         return Setup.VfdCurve;
@@ -104,92 +83,48 @@ CurveArray& SetupCurve(int curve) {
 }
 
 QString SetupCurveFieldName(int curve, int point) {
-    return QString::fromLatin1(CurvePrefix[std::clamp(curve, 0, SetupCurveCount - 1)]) +
-           QString::number((10 - point) * 10);
-}
-
-QString DefaultCurveText(int curve, int point) {
-    point = std::clamp(point, 0, 9);
-    switch (curve) {
-    case CurveVfd:
-        return QStringLiteral("0.97");
-    case CurveDamper:
-    case CurveValve:
-        return QString::fromLatin1(DamperDefaults[point]);
-    case CurveVane:
-        return QString::fromLatin1(VaneDefaults[point]);
-    default:
-        return QStringLiteral("1.000");
-    }
-}
-
-bool ParseWellFormedNumber(const QString& text, double* value) {
-    const QByteArray bytes = text.trimmed().toLatin1();
-    if (bytes.isEmpty() || text.trimmed().size() != bytes.size())
-        return false;
-    double result = 0;
-    if (leadingNumber(bytes, &result) != bytes.size())
-        return false;
-    *value = result;
-    return true;
-}
-
-double CurveFieldNumber(const QString& text) {
-    // The same reading as the wizard's number fields: a number beyond a double's range is the
-    // largest double, so the exit rule makes it 1 like any other number above 1.
-    return FieldNumber(text);
+    return curveSetting(curve, point).keyText();
 }
 
 QString CurveFieldText(double value) {
     return FormatFixed(value, 3).left(10);
 }
 
-double ReadCurveValue(const QString& key, const QString& defaultText) {
-    const auto reg = store();
-    const QString text = reg->ReadString(Eff, key, defaultText);
+double ReadCurveValue(const Setting& entry) {
     double value = 0;
-    if (ParseWellFormedNumber(text, &value))
+    if (ParseWellFormedNumber(readSetting(entry), &value))
         return value;
-    reg->WriteString(Eff, key, defaultText);
-    ParseWellFormedNumber(defaultText, &value);
-    return value;
+    writeSetting(entry, entry.defaultString());
+    return entry.defaultNumber();
 }
 
 void Load_OPT() {
     const auto reg = store();
     reg->Open();
     for (int curve = 0; curve < SetupCurveCount; ++curve) {
-        for (int point = 0; point < 10; ++point)
-            SetupCurve(curve)[point] =
-                ReadCurveValue(SetupCurveFieldName(curve, point), DefaultCurveText(curve, point));
+        for (int point = 0; point < FlowPointCount; ++point)
+            SetupCurve(curve)[point] = ReadCurveValue(curveSetting(curve, point));
     }
 
-    Setup.DamperSelected = reg->ReadBool(Eff, QStringLiteral("DAMPER"), true);
-    Setup.InletVaneSelected = reg->ReadBool(Eff, QStringLiteral("INLETVANE"), true);
-    Setup.ValveSelected = reg->ReadBool(Eff, QStringLiteral("VALVE"), true);
-    Setup.Custom1Enabled = reg->ReadBool(Eff, QStringLiteral("CUSTOM1"), false);
-    Setup.Custom2Enabled = reg->ReadBool(Eff, QStringLiteral("CUSTOM2"), false);
+    for (const SelectionFlag& flag : SelectionFlags)
+        Setup.*flag.live = readFlag(*reg, setting(flag.id));
 
-    Setup.Custom1Name =
-        reg->ReadString(Eff, QStringLiteral("CUSTOM1TITLE"), QStringLiteral("Custom Control 1"))
-            .left(30);
-    Setup.Custom2Name =
-        reg->ReadString(Eff, QStringLiteral("CUSTOM2TITLE"), QStringLiteral("Custom Control 2"))
-            .left(30);
+    Setup.Custom1Name = readSetting(*reg, setting(SettingCustom1Title)).left(30);
+    Setup.Custom2Name = readSetting(*reg, setting(SettingCustom2Title)).left(30);
 
-    Setup.CustomLogoFile = reg->ReadString(CustomRep, QStringLiteral("LOGOFN"), QString());
+    Setup.CustomLogoFile = readSetting(*reg, setting(SettingLogoFile));
     SetupView.LOGOFILEN = Setup.CustomLogoFile;
 
-    SetupView.Closing_Line1 = reg->ReadString(CustomRep, QStringLiteral("CL1"), QString());
-    SetupView.Closing_Line2 = reg->ReadString(CustomRep, QStringLiteral("CL2"), QString());
+    SetupView.Closing_Line1 = readSetting(*reg, setting(SettingClosingLine1));
+    SetupView.Closing_Line2 = readSetting(*reg, setting(SettingClosingLine2));
     Setup.ClosingLine1 = SetupView.Closing_Line1.left(80);
     Setup.ClosingLine2 = SetupView.Closing_Line2.left(80);
 
-    for (int i = 0; i < 8; ++i)
-        *optionFlag(i) = reg->ReadBool(Program, optionKey(i), OptionDefaults[i]);
+    for (int i = 0; i < OptionCount; ++i)
+        *optionFlag(i) = readFlag(*reg, optionSetting(i));
 
-    SetupView.PRBY = reg->ReadString(User, QStringLiteral("PREP"), QString());
-    SetupView.CompanyInfo = reg->ReadString(User, QStringLiteral("CPINFO"), QString());
+    SetupView.PRBY = readSetting(*reg, setting(SettingPreparedBy));
+    SetupView.CompanyInfo = readSetting(*reg, setting(SettingCompanyInfo));
     reg->Close();
 }
 
@@ -198,81 +133,68 @@ bool Save_Opt() {
     reg->Open();
     for (int curve = 0; curve < SetupCurveCount; ++curve) {
         const auto& fields = SetupView.Curves[static_cast<std::size_t>(curve)];
-        for (int point = 0; point < 10; ++point)
-            reg->WriteString(Eff, SetupCurveFieldName(curve, point),
-                             fields[static_cast<std::size_t>(point)]);
-        for (int point = 0; point < 10; ++point)
-            SetupCurve(curve)[point] = CurveFieldNumber(fields[static_cast<std::size_t>(point)]);
+        for (int point = 0; point < FlowPointCount; ++point)
+            writeSetting(*reg, curveSetting(curve, point), fields[static_cast<std::size_t>(point)]);
+        for (int point = 0; point < FlowPointCount; ++point)
+            SetupCurve(curve)[point] = FieldNumber(fields[static_cast<std::size_t>(point)]);
     }
 
-    reg->WriteString(Eff, QStringLiteral("CUSTOM1TITLE"), SetupView.CustomTitle1);
-    reg->WriteString(Eff, QStringLiteral("CUSTOM2TITLE"), SetupView.CustomTitle2);
+    writeSetting(*reg, setting(SettingCustom1Title), SetupView.CustomTitle1);
+    writeSetting(*reg, setting(SettingCustom2Title), SetupView.CustomTitle2);
     Setup.Custom1Name = SetupView.CustomTitle1.left(30);
     Setup.Custom2Name = SetupView.CustomTitle2.left(30);
 
-    reg->WriteBool(Eff, QStringLiteral("DAMPER"), SetupView.DAMPERSELECT);
-    reg->WriteBool(Eff, QStringLiteral("INLETVANE"), SetupView.INLETVANESELECT);
-    reg->WriteBool(Eff, QStringLiteral("VALVE"), SetupView.VALVESELECT);
-    reg->WriteBool(Eff, QStringLiteral("CUSTOM1"), SetupView.CUST1SELECT);
-    reg->WriteBool(Eff, QStringLiteral("CUSTOM2"), SetupView.CUST2SELECT);
-    Setup.DamperSelected = SetupView.DAMPERSELECT;
-    Setup.InletVaneSelected = SetupView.INLETVANESELECT;
-    Setup.ValveSelected = SetupView.VALVESELECT;
-    Setup.Custom1Enabled = SetupView.CUST1SELECT;
-    Setup.Custom2Enabled = SetupView.CUST2SELECT;
+    for (const SelectionFlag& flag : SelectionFlags)
+        writeFlag(*reg, setting(flag.id), SetupView.*flag.field);
+    for (const SelectionFlag& flag : SelectionFlags)
+        Setup.*flag.live = SetupView.*flag.field;
 
-    for (int i = 0; i < 8; ++i) {
-        reg->WriteBool(Program, optionKey(i), SetupView.L[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < OptionCount; ++i) {
+        writeFlag(*reg, optionSetting(i), SetupView.L[static_cast<std::size_t>(i)]);
         *optionFlag(i) = SetupView.L[static_cast<std::size_t>(i)];
     }
 
-    reg->WriteString(CustomRep, QStringLiteral("LOGOFN"), SetupView.LOGOFILEN);
+    writeSetting(*reg, setting(SettingLogoFile), SetupView.LOGOFILEN);
     Setup.CustomLogoFile = SetupView.LOGOFILEN;
 
-    reg->WriteString(CustomRep, QStringLiteral("CL1"), SetupView.Closing_Line1);
-    reg->WriteString(CustomRep, QStringLiteral("CL2"), SetupView.Closing_Line2);
+    writeSetting(*reg, setting(SettingClosingLine1), SetupView.Closing_Line1);
+    writeSetting(*reg, setting(SettingClosingLine2), SetupView.Closing_Line2);
     Setup.ClosingLine1 = SetupView.Closing_Line1.left(80);
     Setup.ClosingLine2 = SetupView.Closing_Line2.left(80);
 
-    reg->WriteString(User, QStringLiteral("PREP"), SetupView.PRBY);
-    reg->WriteString(User, QStringLiteral("CPINFO"), SetupView.CompanyInfo);
+    writeSetting(*reg, setting(SettingPreparedBy), SetupView.PRBY);
+    writeSetting(*reg, setting(SettingCompanyInfo), SetupView.CompanyInfo);
     reg->Close();
     return true;
 }
 
 void SetupFormShow() {
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < OptionCount; ++i)
         SetupView.L[static_cast<std::size_t>(i)] = *optionFlag(i);
     for (int curve = 0; curve < SetupCurveCount; ++curve)
-        for (int point = 0; point < 10; ++point)
+        for (int point = 0; point < FlowPointCount; ++point)
             SetupView.Curves[static_cast<std::size_t>(curve)][static_cast<std::size_t>(point)] =
                 CurveFieldText(SetupCurve(curve)[point]);
     SetupView.CustomTitle1 = Setup.Custom1Name;
     SetupView.CustomTitle2 = Setup.Custom2Name;
-    SetupView.DAMPERSELECT = Setup.DamperSelected;
-    SetupView.INLETVANESELECT = Setup.InletVaneSelected;
-    SetupView.VALVESELECT = Setup.ValveSelected;
-    SetupView.CUST1SELECT = Setup.Custom1Enabled;
-    SetupView.CUST2SELECT = Setup.Custom2Enabled;
+    for (const SelectionFlag& flag : SelectionFlags)
+        SetupView.*flag.field = Setup.*flag.live;
     SetupView.LOGOFILEN = Setup.CustomLogoFile;
     SetupView.LOGOFILENHint = Setup.CustomLogoFile;
     SetupView.Closing_Line1 = Setup.ClosingLine1;
     SetupView.Closing_Line2 = Setup.ClosingLine2;
     // The two report texts have no live copy: the view always shows what is stored.
     const auto reg = store();
-    SetupView.PRBY = reg->ReadString(User, QStringLiteral("PREP"), QString());
-    SetupView.CompanyInfo = reg->ReadString(User, QStringLiteral("CPINFO"), QString());
+    SetupView.PRBY = readSetting(*reg, setting(SettingPreparedBy));
+    SetupView.CompanyInfo = readSetting(*reg, setting(SettingCompanyInfo));
 }
 
 void ResetCurves() {
     for (int curve = 0; curve < SetupCurveCount; ++curve) {
-        for (int point = 0; point < 10; ++point) {
-            double value = 0;
-            ParseWellFormedNumber(DefaultCurveText(curve, point), &value);
-            SetupCurve(curve)[point] = value;
+        SetupCurve(curve) = DefaultCurve(curve);
+        for (int point = 0; point < FlowPointCount; ++point)
             SetupView.Curves[static_cast<std::size_t>(curve)][static_cast<std::size_t>(point)] =
-                CurveFieldText(value);
-        }
+                CurveFieldText(SetupCurve(curve)[point]);
     }
 }
 
@@ -282,7 +204,9 @@ bool MULTkeyPress(QChar key) {
 }
 
 void MULTEXIT(QString& fieldText) {
-    double value = CurveFieldNumber(fieldText);
+    // The same reading as the wizard's number fields: a number beyond a double's range is the
+    // largest double, so it becomes 1 like any other number above 1.
+    double value = FieldNumber(fieldText);
     if (value > 1)
         value = 1;
     else if (!(value >= 0))

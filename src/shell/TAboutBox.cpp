@@ -1,10 +1,10 @@
 #include "shell/TAboutBox.h"
 
+#include "core/MakerInfo.h"
 #include "core/SharedState.h"
 #include "platform/Desktop.h"
 #include "shell/ArtPicture.h"
 #include "shell/EnervaneApplication.h"
-#include "shell/MakerInfo.h"
 #include "shell/TLink.h"
 
 #include <QIcon>

@@ -1,15 +1,15 @@
 #include "shell/TForm1.h"
 
+#include "core/MakerInfo.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
+#include "core/TReg.h"
+#include "help/Help.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
 #include "shell/ArtPicture.h"
-#include "shell/Help.h"
-#include "shell/MakerInfo.h"
 #include "shell/TAboutBox.h"
 #include "shell/TLink.h"
-#include "shell/TReg.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,9 +34,6 @@ namespace {
 const QString CheckingText = QStringLiteral("Checking for updates...");
 const QString AvailableText = QStringLiteral("Update Available");
 // Where the tool bar keeps its layout in the settings store.
-const QString BarLayoutPath = QStringLiteral("\\SOFTWARE\\QVN\\NVX\\MENUG\\");
-const QString BarLayoutSection = QStringLiteral("TOOLBARS");
-const QString BarLayoutValue = QStringLiteral("LAYOUT");
 constexpr int BarLayoutVersion = 1;
 
 QAction* command(QObject* owner, const char* name, const QString& caption, const QString& hint,
@@ -49,9 +46,9 @@ QAction* command(QObject* owner, const char* name, const QString& caption, const
     return action;
 }
 
-void setTextColour(QLabel* label, const QColor& colour) {
+void setTextColor(QLabel* label, const QColor& color) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
 }
 
@@ -262,7 +259,7 @@ void TForm1::createClientArea() {
     titleFont.setPixelSize(26);
     titleFont.setBold(true);
     Title->setFont(titleFont);
-    setTextColour(Title, QColor(0x0b, 0x3d, 0x6e));
+    setTextColor(Title, QColor(0x0b, 0x3d, 0x6e));
     column->addWidget(Title);
 
     Memo1 = new QPlainTextEdit(DriveSeriesText, RightColumn);
@@ -282,7 +279,7 @@ void TForm1::createClientArea() {
     headFont.setPixelSize(13);
     headFont.setBold(true);
     documentsTitle->setFont(headFont);
-    setTextColour(documentsTitle, QColor(0x0b, 0x3d, 0x6e));
+    setTextColor(documentsTitle, QColor(0x0b, 0x3d, 0x6e));
     column->addWidget(documentsTitle);
 
     QFont linkFont(QStringLiteral("Arial"));
@@ -372,9 +369,7 @@ void TForm1::createTimers() {
 }
 
 void TForm1::restoreBarLayout() {
-    TReg store;
-    store.Path = BarLayoutPath;
-    const QString text = store.ReadString(BarLayoutSection, BarLayoutValue, QString());
+    const QString text = readSetting(setting(SettingToolBarLayout));
     if (!text.isEmpty())
         restoreState(QByteArray::fromBase64(text.toLatin1()), BarLayoutVersion);
     // Whatever was stored, the bar stays where it belongs and stays visible.
@@ -384,10 +379,8 @@ void TForm1::restoreBarLayout() {
 }
 
 void TForm1::saveBarLayout() {
-    TReg store;
-    store.Path = BarLayoutPath;
-    store.WriteString(BarLayoutSection, BarLayoutValue,
-                      QString::fromLatin1(saveState(BarLayoutVersion).toBase64()));
+    writeSetting(setting(SettingToolBarLayout),
+                 QString::fromLatin1(saveState(BarLayoutVersion).toBase64()));
 }
 
 QMenu* TForm1::createPopupMenu() {
@@ -414,14 +407,12 @@ void TForm1::FormShow() {
     URL->URL = MakerWebAddress;
 
     REGIST->Open();
-    FirstRun = REGIST->ReadBool(QStringLiteral("PRG"), QStringLiteral("RS"), true);
-    REGIST->WriteString(QStringLiteral("PRG"), QStringLiteral("PROGRAMPATH"), Shared.ProgramFolder);
-    REGIST->WriteString(QStringLiteral("PRG"), QStringLiteral("PROGRAMVERSION"),
-                        Shared.VersionText);
+    FirstRun = readFlag(*REGIST, setting(SettingFirstRun));
+    writeSetting(*REGIST, setting(SettingProgramPath), Shared.ProgramFolder);
+    writeSetting(*REGIST, setting(SettingProgramVersion), Shared.VersionText);
     for (int i = 0; i < 4; ++i)
-        Shared.RecentFiles[i] =
-            REGIST->ReadString(QStringLiteral("FHIS"), QStringLiteral("H%1").arg(i + 1), QString());
-    ShowWelcomeAtStart = REGIST->ReadBool(QStringLiteral("PROGRAM"), QStringLiteral("L6"), true);
+        Shared.RecentFiles[i] = readSetting(*REGIST, recentFileSetting(i));
+    ShowWelcomeAtStart = readFlag(*REGIST, optionSetting(OptionShowWelcome));
     REGIST->Close();
 
     Load_OPT();
@@ -484,7 +475,7 @@ void TForm1::UpdateCheckFinished(UpdateChecker::Outcome outcome) {
     }
     automaticCheckRunning = false;
     if (outcome == UpdateChecker::Outcome::UpdateAvailable) {
-        setTextColour(STATUSPANEL4, Qt::red);
+        setTextColor(STATUSPANEL4, Qt::red);
         STATUSPANEL4->setText(AvailableText);
         STATUSPANEL4->setToolTip(QStringLiteral("Click here to download update."));
         STATUSPANEL4->show();
@@ -517,10 +508,10 @@ void TForm1::AutoUpdateClick() {
 void TForm1::RefreshStatusLine() {
     if (Shared.ProjectActive) {
         StatusPanel3->setText(QStringLiteral("Active"));
-        setTextColour(StatusPanel3, Qt::red);
+        setTextColor(StatusPanel3, Qt::red);
     } else {
         StatusPanel3->setText(QStringLiteral("Not Active"));
-        setTextColour(StatusPanel3, Qt::black);
+        setTextColor(StatusPanel3, Qt::black);
     }
     const QString name = projectNameField ? projectNameField->text() : QString();
     StatusPanel1->setText(name.isEmpty() ? QStringLiteral("Project Name: <No Name>")

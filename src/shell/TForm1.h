@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/UpdateChecker.h"
+#include "update/UpdateChecker.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "shell/TLink.h"
 
-#include "shell/Help.h"
+#include "help/Help.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -25,10 +25,10 @@ QColor TLink::textColor() const {
 }
 
 void TLink::setTextColor(const QColor& color) {
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, color);
-    colours.setColor(QPalette::Text, color);
-    setPalette(colours);
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, color);
+    colors.setColor(QPalette::Text, color);
+    setPalette(colors);
 }
 
 void TLink::Click() {

@@ -4,7 +4,7 @@
 #include <QCursor>
 #include <QLabel>
 
-// A label that works as a hyperlink: underlined, blue, its own colour and a hand cursor
+// A label that works as a hyperlink: underlined, blue, its own color and a hand cursor
 // while the mouse is over it. A click opens URL (a document, a web address, or "calc.exe"
 // for the desktop's calculator); with an empty URL it is an ordinary label click.
 class TLink : public QLabel {
@@ -15,7 +15,7 @@ public:
 
     // What a click opens; empty means the click goes to the clicked() handlers.
     QString URL;
-    // Text colour while the mouse is over the link.
+    // Text color while the mouse is over the link.
     QColor HoverColor = Qt::red;
 
     QColor textColor() const;

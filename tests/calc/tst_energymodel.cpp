@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "calc/EnergyModel.h"
 #include "calc/ResultsPage.h"
+#include "core/Numbers.h"
 
 #include <QTest>
 

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "calc/ResultsPage.h"
 #include "calc/Savings.h"
+#include "core/Numbers.h"
 
 #include <QTest>
 
@@ -16,8 +17,8 @@ QString text(const char* name) {
 bool visible(const char* name) {
     return resultsPage().value(QString::fromLatin1(name)).visible;
 }
-PageColour colour(const char* name) {
-    return resultsPage().value(QString::fromLatin1(name)).colour;
+PageColor color(const char* name) {
+    return resultsPage().value(QString::fromLatin1(name)).color;
 }
 
 // The defaults with the given drive cost, incentive per HP and incentive kind, recalculated.
@@ -66,7 +67,7 @@ private slots:
         // Drive cost 0 and incentive 0, one-time: nothing to pay back.
         for (const char* name : {"PAYBACKVALUE1", "PAYBACKVALUE2", "PAYBACKVALUE3"}) {
             QCOMPARE(text(name), QStringLiteral("Immediate"));
-            QCOMPARE(colour(name), PageColour::Red);
+            QCOMPARE(color(name), PageColor::Red);
         }
         // User curves disabled: their rows are empty and their button hidden.
         QVERIFY(!visible("LINECUSTOM1"));
@@ -98,7 +99,7 @@ private slots:
         QCOMPARE(text("PAYBACKVALUE2"), damper);
         QCOMPARE(text("PAYBACKVALUE3"), vane);
         for (const char* name : {"PAYBACKVALUE1", "PAYBACKVALUE2", "PAYBACKVALUE3"})
-            QCOMPARE(colour(name), PageColour::Black);
+            QCOMPARE(color(name), PageColor::Black);
     }
 
     void userCurveCheaperThanDrive() {
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(text("VALUE4"), QStringLiteral("$-712"));
         QCOMPARE(text("PAYBACK4"), QStringLiteral("My Curve"));
         QCOMPARE(text("PAYBACKVALUE4"), QStringLiteral("Never"));
-        QCOMPARE(colour("PAYBACKVALUE4"), PageColour::Red);
+        QCOMPARE(color("PAYBACKVALUE4"), PageColor::Red);
         QVERIFY(!visible("LINECUSTOM2"));
 
         // A one-time incentive of at least the drive cost: immediate, whatever the savings.
@@ -127,7 +128,7 @@ private slots:
         QCOMPARE(
             text("PAYBACKVALUE4"),
             PaybackYearsText(20000 / (Results.Custom1TotalCost - Results.FanVfdTotalCost + 20010)));
-        QCOMPARE(colour("PAYBACKVALUE4"), PageColour::Black);
+        QCOMPARE(color("PAYBACKVALUE4"), PageColor::Black);
     }
 
     void paybackRule_data() {
@@ -216,7 +217,7 @@ private slots:
         QCOMPARE(text("VAL3"), UnavailableText);
         QCOMPARE(text("VALUE2"), UnavailableText);
         QCOMPARE(text("PAYBACKVALUE2"), UnavailableText);
-        QCOMPARE(colour("PAYBACKVALUE2"), PageColour::Red);
+        QCOMPARE(color("PAYBACKVALUE2"), PageColor::Red);
         QVERIFY(text("VAL4").startsWith(QLatin1Char('$')));
         QVERIFY(text("PAYBACKVALUE3").endsWith(QStringLiteral(" Years")));
 

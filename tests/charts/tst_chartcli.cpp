@@ -27,16 +27,16 @@ QByteArray projectText(const QString& application, const QStringList& duty) {
 
 const QStringList GoodDuty{"1", "2", "9", "17", "24", "17", "13", "11", "6", "0"};
 
-int countColour(const QImage& image, const QColor& colour) {
+int countColor(const QImage& image, const QColor& color) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y) == colour;
+            count += image.pixelColor(x, y) == color;
     return count;
 }
 
-bool hasColour(const QImage& image, const QColor& colour) {
-    return countColour(image, colour) > 50;
+bool hasColor(const QImage& image, const QColor& color) {
+    return countColor(image, color) > 50;
 }
 
 } // namespace
@@ -62,10 +62,10 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         const QImage image(out);
         QCOMPARE(image.size(), QSize(800, 500));
-        QVERIFY(hasColour(image, QColor(0, 255, 0)));
-        QVERIFY(hasColour(image, QColor(255, 0, 0)));
-        QVERIFY(hasColour(image, QColor(0, 0, 255)));
-        QVERIFY(countColour(image, QColor(192, 192, 192)) > 2000); // the 3-D left wall
+        QVERIFY(hasColor(image, QColor(0, 255, 0)));
+        QVERIFY(hasColor(image, QColor(255, 0, 0)));
+        QVERIFY(hasColor(image, QColor(0, 0, 255)));
+        QVERIFY(countColor(image, QColor(192, 192, 192)) > 2000); // the 3-D left wall
     }
 
     void optionsChangeThePicture() {
@@ -82,8 +82,8 @@ private slots:
                 .exitCode,
             0);
         // the silver left wall is there in 3-D only
-        const int flatSilver = countColour(image, QColor(192, 192, 192));
-        const int deepSilver = countColour(QImage(deep), QColor(192, 192, 192));
+        const int flatSilver = countColor(image, QColor(192, 192, 192));
+        const int deepSilver = countColor(QImage(deep), QColor(192, 192, 192));
         QVERIFY2(deepSilver > 1000 + 5 * flatSilver,
                  qPrintable(QStringLiteral("%1 %2").arg(flatSilver).arg(deepSilver)));
         const QString hatched = env->file(QStringLiteral("hatched.png"));
@@ -140,7 +140,7 @@ private slots:
         QTest::newRow("size text")
             << QStringList{f, "--graph", "cost", "--size", "big", "--output", "o.png"};
         QTest::newRow("unknown option")
-            << QStringList{f, "--graph", "cost", "--colour", "--output", "o.png"};
+            << QStringList{f, "--graph", "cost", "--color", "--output", "o.png"};
         QTest::newRow("two files") << QStringList{f, f, "--graph", "cost", "--output", "o.png"};
         QTest::newRow("no file") << QStringList{"--graph", "cost", "--output", "o.png"};
         QTest::newRow("value missing") << QStringList{f, "--graph", "cost", "--output"};

@@ -331,7 +331,7 @@ private slots:
             QCOMPARE(bars.points[i], QPointF(10.0 * i, duty[10 - i]));
     }
 
-    void dutyColourFollowsTheTotal() {
+    void dutyColorFollowsTheTotal() {
         DutyTotalChanged(95);
         QCOMPARE(Charts.DutyChart.series[0].color, QColor(Qt::red));
         DutyTotalChanged(100);

@@ -160,8 +160,8 @@ private slots:
         QVERIFY(!wide.ticks().isEmpty());
     }
 
-    // Each slot's colour lies where its bar is drawn, in 2-D, oblique 3-D and rotated 3-D.
-    void slotColoursWhereTheBarsAre_data() {
+    // Each slot's color lies where its bar is drawn, in 2-D, oblique 3-D and rotated 3-D.
+    void slotColorsWhereTheBarsAre_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("view");
         const QStringList views{"2D", "3D", "rotated"};
@@ -172,7 +172,7 @@ private slots:
             QTest::newRow(qPrintable("area " + views[v])) << int(SeriesKind::Area) << v;
         }
     }
-    void slotColoursWhereTheBarsAre() {
+    void slotColorsWhereTheBarsAre() {
         QFETCH(int, kind);
         QFETCH(int, view);
         ChartModel m = separateBars(SeriesKind(kind));
@@ -224,12 +224,12 @@ private slots:
         QCOMPARE(pixelAt(image, high), SlotColor(2));
     }
 
-    void patternedBarShowsBothColours_data() {
+    void patternedBarShowsBothColors_data() {
         QTest::addColumn<int>("view");
         QTest::newRow("2D") << 0;
         QTest::newRow("3D") << 1;
     }
-    void patternedBarShowsBothColours() {
+    void patternedBarShowsBothColors() {
         QFETCH(int, view);
         FillCostGraph();
         ChartModel m = Charts.Graph[4];
@@ -243,23 +243,23 @@ private slots:
             const QImage image = RenderChartImage(m, QSize(800, 500));
             for (int slot = 0; slot < 2; ++slot) {
                 const QPointF c = *ChartMarkPosition(m, r, slot, 6); // 60 % flow
-                int inColour = 0, white = 0, other = 0;
+                int inColor = 0, white = 0, other = 0;
                 for (int dy = -8; dy <= 8; ++dy)
                     for (int dx = -4; dx <= 4; ++dx) {
                         const QColor p = image.pixelColor(c.toPoint() + QPoint(dx, dy));
                         if (p == SlotColor(slot + 1))
-                            ++inColour;
+                            ++inColor;
                         else if (p == QColor(Qt::white))
                             ++white;
                         else
                             ++other;
                     }
-                QVERIFY2(inColour > 0, qPrintable(QString::number(slot)));
+                QVERIFY2(inColor > 0, qPrintable(QString::number(slot)));
                 if (pattern)
-                    QVERIFY2(white > 10 && inColour > 10,
-                             qPrintable(QStringLiteral("slot %1: %2 in colour, %3 white, %4 other")
+                    QVERIFY2(white > 10 && inColor > 10,
+                             qPrintable(QStringLiteral("slot %1: %2 in color, %3 white, %4 other")
                                             .arg(slot)
-                                            .arg(inColour)
+                                            .arg(inColor)
                                             .arg(white)
                                             .arg(other)));
                 else
@@ -408,6 +408,7 @@ private slots:
         QFETCH(int, chartIndex);
         Shared.GraphType = graphType;
         Charts.SelectionGraphType = 2;
+        FillTimeGraph();
         QVERIFY(WriteReportPictures());
         const char* titles[3] = {"Annual Operating Cost / Fan Application",
                                  "Annual Hours of operation per percentage Flow Graph for Fans",
@@ -417,10 +418,11 @@ private slots:
             QVERIFY(LoadChartPicture(ReportPictureName(n), picture));
             QVERIFY2(svgOf(picture).contains(titles[n - 1]), titles[n - 1]);
         }
-        // the charts hold the cost graph again; the selection list is left alone
-        QCOMPARE(Charts.Graph[0].title, QString::fromLatin1(titles[0]));
+        // the graphs on screen and the selection list are left alone
+        QCOMPARE(Charts.Graph[0].title, QString::fromLatin1(titles[2]));
         QCOMPARE(Charts.SelectionGraphType, 2);
-        // the pictures are of the chart of the graph type
+        // the pictures are of the chart of the graph type, as the screen shows it
+        FillCostGraph();
         QPicture cost;
         QVERIFY(LoadChartPicture(ReportPictureName(1), cost));
         const QSize size = Charts.Graph[chartIndex].size;
@@ -430,8 +432,10 @@ private slots:
 
     void reportPicturesFailWhenTheFolderIsGone() {
         Shared.TempFolder = env->file(QStringLiteral("gone"));
+        FillHoursGraph();
         QVERIFY(!WriteReportPictures());
-        QCOMPARE(Charts.Graph[0].title, QStringLiteral("Annual Operating Cost / Fan Application"));
+        QCOMPARE(Charts.Graph[0].title,
+                 QStringLiteral("Annual Hours of operation per percentage Flow Graph for Fans"));
     }
 
     void exportFormats() {

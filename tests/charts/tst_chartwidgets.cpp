@@ -2,10 +2,10 @@
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
 #include "charts/ChartPainter.h"
-#include "charts/ChartView.h"
-#include "charts/EnergyGraphsPage.h"
 #include "charts/EstimationCharts.h"
-#include "charts/TGRSEL.h"
+#include "chartviews/ChartView.h"
+#include "chartviews/EnergyGraphsPage.h"
+#include "chartviews/TGRSEL.h"
 #include "core/SharedState.h"
 
 #include <QApplication>

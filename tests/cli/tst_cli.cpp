@@ -217,9 +217,12 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.json["page"].toObject()["VAL1"].toObject()["text"].toString(),
                  QStringLiteral("$103.184"));
-        // Numbers in the JSON keep their point and carry 17 significant digits.
-        QVERIFY(run.out.contains("\"EnergyPrice\": 0.10000000000000001,"));
-        QVERIFY(run.out.contains("\"MotorEfficiency\": 0.94999999999999996,"));
+        // Numbers in the JSON keep their point and read back as exactly the same doubles.
+        QVERIFY(run.out.contains("\"EnergyPrice\": 0.1,"));
+        QVERIFY(run.out.contains("\"MotorEfficiency\": 0.95,"));
+        const QJsonObject inputs = run.json["inputs"].toObject();
+        QVERIFY(inputs["EnergyPrice"].toDouble() == static_cast<double>(10 / 100.0L));
+        QVERIFY(inputs["MotorEfficiency"].toDouble() == static_cast<double>(95 / 100.0L));
     }
 
     void helpAndUsage() {

@@ -1,5 +1,6 @@
 #include "DesktopTestCase.h"
 #include "TestEnvironment.h"
+#include "core/Numbers.h"
 #include "core/ParameterTable.h"
 
 #include <QTest>

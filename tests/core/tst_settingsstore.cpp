@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
-#include "shell/TReg.h"
+#include "core/Settings.h"
+#include "core/TReg.h"
 
 #include <QDir>
 #include <QFile>

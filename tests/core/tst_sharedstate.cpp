@@ -1,5 +1,6 @@
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
+#include "core/Numbers.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 

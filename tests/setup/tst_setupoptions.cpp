@@ -1,7 +1,7 @@
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
+#include "core/TReg.h"
 #include "setup/SetupOptions.h"
-#include "shell/TReg.h"
 
 #include <QTest>
 
@@ -40,13 +40,13 @@ private slots:
         Setup.VaneCurve[2] = 0.5;
         Load_OPT();
         QCOMPARE(Setup.VfdCurve,
-                 (CurveArray{0.97, 0.97, 0.97, 0.97, 0.97, 0.97, 0.97, 0.97, 0.97, 0.97}));
-        QCOMPARE(Setup.DamperCurve, (CurveArray{1.0, 0.7683, 0.5725, 0.4098, 0.2789, 0.1767, 0.1012,
+                 (PointArray{0.97, 0.97, 0.97, 0.97, 0.97, 0.97, 0.97, 0.97, 0.97, 0.97}));
+        QCOMPARE(Setup.DamperCurve, (PointArray{1.0, 0.7683, 0.5725, 0.4098, 0.2789, 0.1767, 0.1012,
                                                 0.049, 0.0179, 0.0033}));
         QCOMPARE(Setup.ValveCurve, Setup.DamperCurve);
         QCOMPARE(Setup.VaneCurve,
-                 (CurveArray{1.0, 0.81, 0.64, 0.49, 0.36, 0.25, 0.16, 0.091, 0.04, 0.0104}));
-        QCOMPARE(Setup.Custom1Curve, (CurveArray{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+                 (PointArray{1.0, 0.81, 0.64, 0.49, 0.36, 0.25, 0.16, 0.091, 0.04, 0.0104}));
+        QCOMPARE(Setup.Custom1Curve, (PointArray{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
         QCOMPARE(Setup.Custom2Curve, Setup.Custom1Curve);
         QCOMPARE(Setup.Custom1Name, QStringLiteral("Custom Control 1"));
         QCOMPARE(Setup.Custom2Name, QStringLiteral("Custom Control 2"));

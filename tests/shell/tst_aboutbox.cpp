@@ -143,7 +143,7 @@ private slots:
         QVERIFY(link.URL.isEmpty());
     }
 
-    void hoverSwapsColourAndCursor() {
+    void hoverSwapsColorAndCursor() {
         QWidget window;
         auto* link = new TLink(QStringLiteral("Drive Options"), &window);
         link->HoverColor = QColor(Qt::red);

@@ -2,7 +2,7 @@
 #include "TestEnvironment.h"
 #include "charts/EstimationCharts.h"
 #include "core/SharedState.h"
-#include "shell/Help.h"
+#include "help/Help.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,12 +3,12 @@
 #include "TestEnvironment.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
+#include "core/TReg.h"
 #include "setup/SetupOptions.h"
 #include "shell/ArtPicture.h"
 #include "shell/TAboutBox.h"
 #include "shell/TForm1.h"
 #include "shell/TLink.h"
-#include "shell/TReg.h"
 
 #include <QAction>
 #include <QDialog>
@@ -479,7 +479,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("panel1");
         QTest::addColumn<QString>("panel3");
-        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("color");
         QTest::newRow("no project, empty name") << false << ""
                                                 << "Project Name: <No Name>"
                                                 << "Not Active" << QColor(Qt::black);
@@ -498,7 +498,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, panel1);
         QFETCH(QString, panel3);
-        QFETCH(QColor, colour);
+        QFETCH(QColor, color);
         form = std::make_unique<TForm1>();
         QCOMPARE(form->StatusPanel1->text(), QStringLiteral(" Project: Drive System 0001"));
         QLineEdit projectName;
@@ -510,7 +510,7 @@ private slots:
         // Shown as typed: a name that looks like markup is not rendered as markup.
         QCOMPARE(form->StatusPanel1->textFormat(), Qt::PlainText);
         QCOMPARE(form->StatusPanel3->text(), panel3);
-        QCOMPARE(form->StatusPanel3->palette().color(QPalette::WindowText), colour);
+        QCOMPARE(form->StatusPanel3->palette().color(QPalette::WindowText), color);
     }
 
     void activeProjectWithoutProject() {

@@ -1,6 +1,6 @@
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
-#include "platform/QtDesktop.h"
+#include "shell/QtDesktop.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
 #include "core/SharedState.h"
-#include "shell/UpdateChecker.h"
+#include "update/UpdateChecker.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
-#include "core/ParameterTable.h"
 #include "core/SharedState.h"
+#include "state/ProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,11 +9,10 @@
 TestEnvironment::TestEnvironment() : oldConfigHome(qgetenv("XDG_CONFIG_HOME")) {
     QDir().mkpath(configFolder());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder()));
-    Shared = SharedState{};
+    resetProgramState();
     Shared.TempFolder = dir.path();
     Shared.ProgramFolder = dir.path();
     ApplyLocaleMarks(QStringLiteral("."), QStringLiteral(","));
-    ClearParameters();
 }
 
 TestEnvironment::~TestEnvironment() {

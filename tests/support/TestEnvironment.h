@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 // Points the settings store and the temporary folder of a test at a private folder, pins
-// the separators to "." and ",", and resets the shared state. One per test case.
+// the separators to "." and ",", and resets the whole program state. One per test case.
 class TestEnvironment {
 public:
     TestEnvironment();

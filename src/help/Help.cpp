@@ -1,4 +1,4 @@
-#include "shell/Help.h"
+#include "help/Help.h"
 
 #include "core/SharedState.h"
 #include "platform/Desktop.h"

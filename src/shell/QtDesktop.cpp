@@ -1,4 +1,4 @@
-#include "platform/QtDesktop.h"
+#include "shell/QtDesktop.h"
 
 #include "core/SharedState.h"
 

@@ -1,4 +1,4 @@
-#include "shell/TReg.h"
+#include "core/TReg.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "charts/ChartView.h"
+#include "chartviews/ChartView.h"
 
 #include "charts/ChartModel.h"
 #include "charts/ChartPainter.h"

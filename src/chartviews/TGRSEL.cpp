@@ -1,4 +1,4 @@
-#include "charts/TGRSEL.h"
+#include "chartviews/TGRSEL.h"
 
 #include "charts/ChartPainter.h"
 #include "charts/EstimationCharts.h"

@@ -1,9 +1,9 @@
-#include "charts/EnergyGraphsPage.h"
+#include "chartviews/EnergyGraphsPage.h"
 
 #include "charts/ChartPainter.h"
-#include "charts/ChartView.h"
 #include "charts/EstimationCharts.h"
-#include "charts/TGRSEL.h"
+#include "chartviews/ChartView.h"
+#include "chartviews/TGRSEL.h"
 #include "core/SharedState.h"
 #include "platform/Desktop.h"
 

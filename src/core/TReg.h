@@ -54,6 +54,3 @@ class TReg : public TCustomRegistry {
 public:
     explicit TReg(QObject* owner = nullptr) : TCustomRegistry(owner) {}
 };
-
-// The key path every window of the program uses.
-inline const QString SetupKeyPath = QStringLiteral("SOFTWARE\\QVN\\NVX\\SETUP");

@@ -1,4 +1,4 @@
-#include "shell/UpdateChecker.h"
+#include "update/UpdateChecker.h"
 
 #include "core/SharedState.h"
 #include "platform/Desktop.h"

@@ -1,0 +1,21 @@
+#include "state/ProgramState.h"
+
+#include "calc/CalcResults.h"
+#include "calc/Calculation.h"
+#include "calc/ResultsPage.h"
+#include "calc/WizardFields.h"
+#include "charts/EstimationCharts.h"
+#include "core/ParameterTable.h"
+#include "core/SharedState.h"
+#include "files/ProjectFile.h"
+#include "setup/SetupOptions.h"
+
+void resetProgramState() {
+    Shared = SharedState{};
+    ClearParameters();
+    WizardFields = WizardFieldTexts{};
+    ResetCalculation();
+    ResetSetupOptions();
+    resetCustomerFields();
+    Charts = EstimationCharts{};
+}
