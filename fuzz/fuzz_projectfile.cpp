@@ -44,7 +44,7 @@ void checkLimits() {
         const ParameterRecord& record = Parameter(n);
         if (!(record.value >= record.minimum && record.value <= record.maximum))
             std::abort();
-        if (ShadowParameter(n).value != ParameterDefault(n))
+        if (ShadowParameter(n).value != parameterDefault(n))
             std::abort(); // nothing but the definition writes the shadow table
     }
     for (const QString& line : Shared.InfoTextLines) {
@@ -65,23 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     SilentDesktop& desktop = silentDesktop();
-    ResetParametersToDefaults();
+    resetParametersToDefaults();
     Parameter(20).value = 1;
 
     desktop.shown = 0;
     desktop.cancelFrom = 0;
-    ReadProjectData(bytes, ParameterTableKind::Shadow, ReadMode::CheckOnly);
-    ReadProjectData(bytes, ParameterTableKind::Live, ReadMode::Load);
+    readProjectData(bytes, ParameterTableKind::Shadow, ReadMode::CheckOnly);
+    readProjectData(bytes, ParameterTableKind::Live, ReadMode::Load);
     checkLimits();
 
     desktop.shown = 0;
     desktop.cancelFrom = 1;
-    if (ReadProjectData(bytes, ParameterTableKind::Live, ReadMode::Load) && desktop.shown > 0)
+    if (readProjectData(bytes, ParameterTableKind::Live, ReadMode::Load) && desktop.shown > 0)
         std::abort(); // a Cancel always ends the read with false
     checkLimits();
 
     // The code page keeps every byte.
-    if (EncodeWindows1252(DecodeWindows1252(bytes.left(4096))) != bytes.left(4096))
+    if (encodeWindows1252(decodeWindows1252(bytes.left(4096))) != bytes.left(4096))
         std::abort();
     return 0;
 }

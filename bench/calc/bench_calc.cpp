@@ -13,15 +13,15 @@
 namespace {
 
 void prepare() {
-    ApplyLocaleMarks(QStringLiteral("."), QStringLiteral(","));
-    ClearParameters();
+    applyLocaleMarks(QStringLiteral("."), QStringLiteral(","));
+    clearParameters();
     DefineAllParameters();
-    LoadFieldsFromParameters();
-    FieldText(8) = QStringLiteral("10.0");
-    FieldText(9) = QStringLiteral("20000");
+    loadFieldsFromParameters();
+    fieldText(8) = QStringLiteral("10.0");
+    fieldText(9) = QStringLiteral("20000");
     Setup.Custom1Enabled = true;
     Setup.Custom2Enabled = true;
-    CaptureDutyCycle();
+    captureDutyCycle();
 }
 
 void BM_CalculateEnergyAndShowSavings(benchmark::State& state) {

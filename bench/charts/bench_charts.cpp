@@ -42,7 +42,7 @@ void paintRepeatedly(benchmark::State& state, const ChartModel& model) {
     QImage image(800, 500, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
-        PaintChart(painter, model, QRectF(0, 0, 800, 500));
+        paintChart(painter, model, QRectF(0, 0, 800, 500));
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }

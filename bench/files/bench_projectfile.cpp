@@ -38,7 +38,7 @@ QuietDesktop& quietDesktop() {
 
 void setUpProject() {
     platform::setDesktop(&quietDesktop());
-    ClearParameters();
+    clearParameters();
     DefineAllParameters();
     Parameter(4).value = 12.34f;
     Parameter(5).value = 75.5f;

@@ -24,7 +24,7 @@ void store(CalcResults& results, const ControlMethod& method, const MethodResult
 }
 
 QString moneyOr(bool available, double value) {
-    return available ? MoneyText(value) : UnavailableText;
+    return available ? moneyText(value) : UnavailableText;
 }
 
 // The drive's yearly total, against which every other method is compared.
@@ -50,8 +50,8 @@ void savingsRows(int row, const QString& caption, const QString& paybackCaption,
     }
     const double incentive = Results.MotorHP * Results.IncentivePerHP;
     const PaybackResult result =
-        Payback(total - drive.total, incentive, Results.DriveCost,
-                OneTimeIncentiveSelected() ? IncentiveKind::OneTime : IncentiveKind::Yearly);
+        payback(total - drive.total, incentive, Results.DriveCost,
+                oneTimeIncentiveSelected() ? IncentiveKind::OneTime : IncentiveKind::Yearly);
     value.text = result.text;
     if (!result.red)
         value.color = PageColor::Black;
@@ -105,14 +105,14 @@ void showOwnRows(const ApplicationMethods& own) {
 
 } // namespace
 
-int CaptureDutyCycle() {
+int captureDutyCycle() {
     for (int k = 0; k < 10; ++k)
-        Results.DutyText[k] = FieldText(10 + k).left(5);
-    return DutyTotal(Results.DutyText);
+        Results.DutyText[k] = fieldText(10 + k).left(5);
+    return dutyTotal(Results.DutyText);
 }
 
 bool CheckDutyCycle() {
-    const int total = CaptureDutyCycle();
+    const int total = captureDutyCycle();
     if (total == 100)
         return true;
     platform::desktop().message(platform::Icon::Error,
@@ -123,12 +123,12 @@ bool CheckDutyCycle() {
     return false;
 }
 
-QString DutyTotalText(int total) {
+QString dutyTotalText(int total) {
     return QString::number(total) + (total == 100 ? QStringLiteral("%") : QStringLiteral("!"));
 }
 
 bool UpdateDutyTotal() {
-    const int total = CaptureDutyCycle();
+    const int total = captureDutyCycle();
     const bool complete = total == 100;
     if (recalculateHooks().dutyTotalChanged)
         recalculateHooks().dutyTotalChanged(total, complete);
@@ -138,15 +138,15 @@ bool UpdateDutyTotal() {
 }
 
 void CalculateEnergy(int app) {
-    Results.HoursPerDay = IntegerValue(FieldText(1));
-    Results.DaysPerWeek = IntegerValue(FieldText(2));
-    Results.WeeksPerYear = IntegerValue(FieldText(3));
-    Results.EnergyPrice = FieldNumber(FieldText(4));
-    Results.MotorHP = FieldNumber(FieldText(5));
-    Results.MotorEfficiency = FieldNumber(FieldText(6));
+    Results.HoursPerDay = integerValue(fieldText(1));
+    Results.DaysPerWeek = integerValue(fieldText(2));
+    Results.WeeksPerYear = integerValue(fieldText(3));
+    Results.EnergyPrice = fieldNumber(fieldText(4));
+    Results.MotorHP = fieldNumber(fieldText(5));
+    Results.MotorEfficiency = fieldNumber(fieldText(6));
     Results.DriveEfficiency = Setup.VfdCurve[0];
-    Results.IncentivePerHP = FieldNumber(FieldText(8));
-    Results.DriveCost = FieldNumber(FieldText(9));
+    Results.IncentivePerHP = fieldNumber(fieldText(8));
+    Results.DriveCost = fieldNumber(fieldText(9));
     if (app != 1 && app != 2)
         return;
 
@@ -154,8 +154,8 @@ void CalculateEnergy(int app) {
     Results.MotorEfficiency = static_cast<double>(Results.MotorEfficiency / 100.0L);
 
     Results.AnnualHours =
-        AnnualHoursFor(Results.HoursPerDay, Results.DaysPerWeek, Results.WeeksPerYear);
-    const OperatingProfile profile = ComputeProfile(Results.AnnualHours, Results.DutyText);
+        annualHoursFor(Results.HoursPerDay, Results.DaysPerWeek, Results.WeeksPerYear);
+    const OperatingProfile profile = computeProfile(Results.AnnualHours, Results.DutyText);
     const ApplicationMethods& application = applicationMethods(app);
     Results.*application.dutyPercent = profile.DutyPercent;
     Results.*application.hours = profile.Hours;
@@ -169,9 +169,9 @@ void CalculateEnergy(int app) {
     in.DriveEfficiency = Results.DriveEfficiency;
     for (const ControlMethod& method : application.methods)
         store(Results, method,
-              method.isDrive() ? ComputeDrive(in, profile.Hours)
-                               : ComputeCurveMethod(in, Setup.*method.curve, profile.Hours));
-    Results.AcrossLineTotalCost = ComputeAcrossLine(in, &Results.AcrossLineAvailable);
+              method.isDrive() ? computeDrive(in, profile.Hours)
+                               : computeCurveMethod(in, Setup.*method.curve, profile.Hours));
+    Results.AcrossLineTotalCost = computeAcrossLine(in, &Results.AcrossLineAvailable);
 }
 
 void ShowSavings(int app) {
@@ -217,7 +217,7 @@ void Recalculate() {
         recalculateHooks().refreshDutyChart();
 }
 
-bool MethodButtonClick(const QString& buttonName) {
+bool methodButtonClick(const QString& buttonName) {
     if (buttonName == QLatin1String("LINE1")) {
         platform::desktop().message(
             platform::Icon::Information,
@@ -242,15 +242,15 @@ bool MethodButtonClick(const QString& buttonName) {
 }
 
 void Incentive01Click() {
-    FieldText(20) = QStringLiteral("1");
+    fieldText(20) = QStringLiteral("1");
 }
 
 void Incentive02Click() {
-    FieldText(20) = QStringLiteral("0");
+    fieldText(20) = QStringLiteral("0");
 }
 
-bool OneTimeIncentiveSelected() {
-    return std::round(FieldNumber(FieldText(20))) > 0;
+bool oneTimeIncentiveSelected() {
+    return std::round(fieldNumber(fieldText(20))) > 0;
 }
 
 RecalculateHooks& recalculateHooks() {
@@ -258,7 +258,7 @@ RecalculateHooks& recalculateHooks() {
     return hooks;
 }
 
-void ResetCalculation() {
+void resetCalculation() {
     Results = CalcResults{};
     resultsPage().reset();
     recalculateHooks() = RecalculateHooks{};

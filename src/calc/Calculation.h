@@ -10,7 +10,7 @@
 
 // Captures A110 .. A119 (first five characters each) into Results.DutyText and returns the
 // total of their integer values.
-int CaptureDutyCycle();
+int captureDutyCycle();
 // The duty check in front of every calculation: passes when the total is exactly 100,
 // otherwise shows the error message with the total and fails.
 bool CheckDutyCycle();
@@ -18,7 +18,7 @@ bool CheckDutyCycle();
 // total is exactly 100, recalculates. Never shows a message; always returns true.
 bool UpdateDutyTotal();
 // The total label's text: "100%" when complete, otherwise the total and "!" ("95!").
-QString DutyTotalText(int total);
+QString dutyTotalText(int total);
 
 // The energy model run: 1 fan, 2 pump; any other value only reads the inputs.
 void CalculateEnergy(int app);
@@ -32,13 +32,13 @@ void Recalculate();
 // explains itself in a message. The others pass the duty check, run the energy model (not
 // the results page) and select the method in OverviewAppType / OverviewMethod; they return
 // true when the calculation overview should now be opened.
-bool MethodButtonClick(const QString& buttonName);
+bool methodButtonClick(const QString& buttonName);
 
 // The incentive radio buttons: A120 holds "1" for a one-time incentive, "0" for a yearly one.
 void Incentive01Click();
 void Incentive02Click();
 // True when A120's value, rounded to a whole number, is greater than 0.
-bool OneTimeIncentiveSelected();
+bool oneTimeIncentiveSelected();
 
 // Window steps of the recalculation, installed by the windows that own them. Unset hooks
 // are skipped.
@@ -51,4 +51,4 @@ struct RecalculateHooks {
 RecalculateHooks& recalculateHooks();
 
 // Results, results page and hooks back to a fresh start (tests).
-void ResetCalculation();
+void resetCalculation();

@@ -80,7 +80,7 @@ MethodResult unavailable() {
 void costs(MethodResult& m, const EnergyInputs& in, long double divisor, const PointArray& hours) {
     for (int k = 0; k < 10; ++k) {
         const long double perHour = KwPerHP * m.HP[k] * in.EnergyPrice / divisor;
-        m.CostPerHour[k] = RoundToCents(perHour);
+        m.CostPerHour[k] = roundToCents(perHour);
     }
     m.TotalCost = 0;
     for (int k = 0; k < 10; ++k) {
@@ -92,7 +92,7 @@ void costs(MethodResult& m, const EnergyInputs& in, long double divisor, const P
 
 } // namespace
 
-int AnnualHoursFor(int hoursPerDay, int daysPerWeek, int weeksPerYear) {
+int annualHoursFor(int hoursPerDay, int daysPerWeek, int weeksPerYear) {
     // Exact whenever the product fits 32 bits; anything beyond is held at the limit.
     const long double product = static_cast<long double>(hoursPerDay) * daysPerWeek * weeksPerYear;
     if (product >= std::numeric_limits<int>::max())
@@ -103,18 +103,18 @@ int AnnualHoursFor(int hoursPerDay, int daysPerWeek, int weeksPerYear) {
     return hours == 8736 ? 8760 : hours;
 }
 
-int DutyTotal(const std::array<QString, 10>& dutyText) {
+int dutyTotal(const std::array<QString, 10>& dutyText) {
     long long total = 0;
     for (const QString& text : dutyText)
-        total += IntegerValue(text);
+        total += integerValue(text);
     return static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(),
                                                   std::numeric_limits<int>::max()));
 }
 
-OperatingProfile ComputeProfile(int annualHours, const std::array<QString, 10>& dutyText) {
+OperatingProfile computeProfile(int annualHours, const std::array<QString, 10>& dutyText) {
     OperatingProfile profile;
     for (int k = 0; k < 10; ++k) {
-        profile.DutyPercent[k] = IntegerValue(dutyText[k]);
+        profile.DutyPercent[k] = integerValue(dutyText[k]);
         profile.Hours[k] = static_cast<double>(static_cast<long double>(annualHours) *
                                                (profile.DutyPercent[k] / 100.0L));
     }
@@ -123,12 +123,12 @@ OperatingProfile ComputeProfile(int annualHours, const std::array<QString, 10>& 
     return profile;
 }
 
-long double Cube(int k) {
+long double cube(int k) {
     const long double m = 10 - k;
     return m * 0.1L * m * 0.1L * m * 0.1L;
 }
 
-double RoundToCents(long double value) {
+double roundToCents(long double value) {
     if (!std::isfinite(value))
         return static_cast<double>(value);
     const long double scaled = std::fabs(value) * 100.0L;
@@ -149,12 +149,12 @@ double RoundToCents(long double value) {
     return roundToCentsByDigits(value);
 }
 
-MethodResult ComputeDrive(const EnergyInputs& in, const PointArray& hours) {
+MethodResult computeDrive(const EnergyInputs& in, const PointArray& hours) {
     if (!std::isfinite(in.DriveEfficiency) || in.DriveEfficiency == 0)
         return unavailable();
     MethodResult m;
     for (int k = 0; k < 10; ++k)
-        m.HP[k] = static_cast<double>(Cube(k) * in.MotorHP);
+        m.HP[k] = static_cast<double>(cube(k) * in.MotorHP);
     costs(m, in,
           static_cast<long double>(in.MotorEfficiency) *
               static_cast<long double>(in.DriveEfficiency),
@@ -162,19 +162,19 @@ MethodResult ComputeDrive(const EnergyInputs& in, const PointArray& hours) {
     return finite(m) ? m : unavailable();
 }
 
-MethodResult ComputeCurveMethod(const EnergyInputs& in, const PointArray& curve,
+MethodResult computeCurveMethod(const EnergyInputs& in, const PointArray& curve,
                                 const PointArray& hours) {
     for (double entry : curve)
         if (!std::isfinite(entry) || entry == 0)
             return unavailable();
     MethodResult m;
     for (int k = 0; k < 10; ++k)
-        m.HP[k] = static_cast<double>(Cube(k) * in.MotorHP / curve[k]);
+        m.HP[k] = static_cast<double>(cube(k) * in.MotorHP / curve[k]);
     costs(m, in, in.MotorEfficiency, hours);
     return finite(m) ? m : unavailable();
 }
 
-double ComputeAcrossLine(const EnergyInputs& in, bool* available) {
+double computeAcrossLine(const EnergyInputs& in, bool* available) {
     const long double total = static_cast<long double>(in.AnnualHours) * in.MotorHP /
                               in.MotorEfficiency * KwPerHP * in.EnergyPrice;
     const double result = static_cast<double>(total);

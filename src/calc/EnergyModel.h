@@ -40,24 +40,24 @@ struct MethodResult {
 
 // Hours per day x days per week x weeks per year; 24 x 7 x 52 counts as the 8760 hours of a
 // whole year. Products beyond 32 bits are held at the 32-bit limit.
-int AnnualHoursFor(int hoursPerDay, int daysPerWeek, int weeksPerYear);
+int annualHoursFor(int hoursPerDay, int daysPerWeek, int weeksPerYear);
 // The duty texts' integer values, total.
-int DutyTotal(const std::array<QString, 10>& dutyText);
+int dutyTotal(const std::array<QString, 10>& dutyText);
 // Duty integers, hours at each flow point and their plain sum.
-OperatingProfile ComputeProfile(int annualHours, const std::array<QString, 10>& dutyText);
+OperatingProfile computeProfile(int annualHours, const std::array<QString, 10>& dutyText);
 // (m x 0.1 x m x 0.1) x m x 0.1 with m = 10 - k, left to right.
-long double Cube(int k);
+long double cube(int k);
 // Rounds to cents: first to 18 significant digits, then to two decimals, halves away from
 // zero. A value that is not finite comes back unchanged.
-double RoundToCents(long double value);
+double roundToCents(long double value);
 
 // The drive: shaft power cube(k) x MotorHP, cost divisor MotorEfficiency x DriveEfficiency.
-MethodResult ComputeDrive(const EnergyInputs& in, const PointArray& hours);
+MethodResult computeDrive(const EnergyInputs& in, const PointArray& hours);
 // A throttling method: shaft power cube(k) x MotorHP / curve[k], cost divisor
 // MotorEfficiency.
-MethodResult ComputeCurveMethod(const EnergyInputs& in, const PointArray& curve,
+MethodResult computeCurveMethod(const EnergyInputs& in, const PointArray& curve,
                                 const PointArray& hours);
 // No speed control: the motor at full power for every operating hour. False in `available`
 // when the result would not be a finite number within a 32-bit float's range (the total is
 // then 0).
-double ComputeAcrossLine(const EnergyInputs& in, bool* available);
+double computeAcrossLine(const EnergyInputs& in, bool* available);

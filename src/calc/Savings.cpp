@@ -11,16 +11,16 @@ constexpr double OneDay = 1.0 / 365.0;
 PaybackResult years(double value) {
     if (value < OneDay)
         return {QStringLiteral("Immediate"), true};
-    return {PaybackYearsText(value), false};
+    return {paybackYearsText(value), false};
 }
 
 } // namespace
 
-QString PaybackYearsText(double years) {
-    return FormatFixed(years, 3).rightJustified(8, QLatin1Char(' ')) + QStringLiteral(" Years");
+QString paybackYearsText(double years) {
+    return formatFixed(years, 3).rightJustified(8, QLatin1Char(' ')) + QStringLiteral(" Years");
 }
 
-PaybackResult Payback(double savings, double incentive, double driveCost, IncentiveKind kind) {
+PaybackResult payback(double savings, double incentive, double driveCost, IncentiveKind kind) {
     if (kind == IncentiveKind::Yearly) {
         const double benefit = savings + incentive; // received every year
         if (benefit > 0)

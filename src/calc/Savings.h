@@ -13,6 +13,6 @@ struct PaybackResult {
 
 // The payback of the drive's cost against one method. savings = the method's yearly total
 // minus the drive's; incentive = MotorHP x IncentivePerHP; driveCost = DriveCost.
-PaybackResult Payback(double savings, double incentive, double driveCost, IncentiveKind kind);
+PaybackResult payback(double savings, double incentive, double driveCost, IncentiveKind kind);
 // Years with three decimals, right-aligned in eight characters, then " Years".
-QString PaybackYearsText(double years);
+QString paybackYearsText(double years);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-QString& FieldText(int n) {
+QString& fieldText(int n) {
     static QString scratch;
     if (n < 1 || n > 20) {
         scratch.clear();
@@ -16,22 +16,22 @@ QString& FieldText(int n) {
     return WizardFields.texts[static_cast<std::size_t>(n - 1)];
 }
 
-QString FieldName(int n) {
+QString fieldName(int n) {
     return QStringLiteral("A1") + QString::number(n).rightJustified(2, QLatin1Char('0'));
 }
 
-void LoadFieldsFromParameters() {
+void loadFieldsFromParameters() {
     for (int n = 1; n <= 20; ++n) {
         if (n > ParameterCount() || !Params.live[static_cast<std::size_t>(n)])
             continue;
-        FieldText(n) = ParameterText(Parameter(n)).left(10);
+        fieldText(n) = parameterText(Parameter(n)).left(10);
     }
 }
 
-void StoreFieldsToParameters() {
+void storeFieldsToParameters() {
     for (int n = 1; n <= 20; ++n) {
         if (n > ParameterCount() || !Params.live[static_cast<std::size_t>(n)])
             continue;
-        Parameter(n).value = static_cast<float>(FieldNumber(FieldText(n)));
+        Parameter(n).value = static_cast<float>(fieldNumber(fieldText(n)));
     }
 }

@@ -14,13 +14,13 @@ struct WizardFieldTexts {
 inline WizardFieldTexts WizardFields;
 
 // The text of field A1nn, n = 1 .. 20 (A101 = 1). Out-of-range numbers give a scratch text.
-QString& FieldText(int n);
+QString& fieldText(int n);
 // The field's control name, "A101" .. "A120".
-QString FieldName(int n);
+QString fieldName(int n);
 
 // Fills the twenty texts from the live parameter table, each with its parameter's decimals
 // (the wizard's load pass). Parameters missing from the table leave their text alone.
-void LoadFieldsFromParameters();
+void loadFieldsFromParameters();
 // Stores the twenty texts into the live parameter table as 32-bit floats (the wizard's
 // store pass); no range check.
-void StoreFieldsToParameters();
+void storeFieldsToParameters();

@@ -39,11 +39,11 @@ void addTenPoints(ChartSeries& series, int graphType, const Array& values) {
 
 } // namespace
 
-QColor SlotColor(int slot) {
+QColor slotColor(int slot) {
     return QColor::fromRgb(slotRgb(slot));
 }
 
-Qt::BrushStyle SlotPattern(int slot) {
+Qt::BrushStyle slotPattern(int slot) {
     switch (slot) {
     case 1:
         return Qt::BDiagPattern;
@@ -60,13 +60,13 @@ Qt::BrushStyle SlotPattern(int slot) {
     }
 }
 
-QStringList GraphSelectionTexts() {
+QStringList graphSelectionTexts() {
     return {QStringLiteral("%Flow versus Cost Estimation Graph"),
             QStringLiteral("%Flow versus Annual Hours Graph"),
             QStringLiteral("%Flow versus %Time Graph")};
 }
 
-int GraphSelectionIndex(const QString& graph) {
+int graphSelectionIndex(const QString& graph) {
     const QString name = graph.trimmed().toLower();
     if (name == QLatin1String("cost"))
         return static_cast<int>(EstimationGraph::Cost);
@@ -77,7 +77,7 @@ int GraphSelectionIndex(const QString& graph) {
     return -1;
 }
 
-ChartModel BaseGraphChart(int graphType) {
+ChartModel baseGraphChart(int graphType) {
     graphType = std::clamp(graphType, 1, GraphChartCount);
     ChartModel chart;
     chart.name = QStringLiteral("Chart%1").arg(graphType);
@@ -92,25 +92,25 @@ ChartModel BaseGraphChart(int graphType) {
         ChartSeries s;
         s.name = QStringLiteral("Series%1").arg(slot);
         s.kind = GraphKinds[graphType - 1];
-        s.color = SlotColor(slot);
+        s.color = slotColor(slot);
         s.penWidth = s.kind == SeriesKind::FastLine ? 2 : 1;
         chart.series.append(s);
     }
     return chart;
 }
 
-ChartModel BuildGraphChart(EstimationGraph graph, int graphType, const ChartView3D& view,
+ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView3D& view,
                            bool pattern, const CalcResults& results, const SetupOptions& setup,
                            int app) {
     graphType = std::clamp(graphType, 1, GraphChartCount);
-    ChartModel chart = BaseGraphChart(graphType);
+    ChartModel chart = baseGraphChart(graphType);
     chart.view = view;
     const bool fan = app == 1;
     const ApplicationMethods& application = fan ? fanMethods() : pumpMethods();
     for (int slot = 1; slot <= MethodSlotCount; ++slot) {
         ChartSeries& series = chart.series[slot - 1];
         series.points.append(graphPoint(graphType, 0, 0));
-        series.fill = pattern ? SlotPattern(slot) : Qt::SolidPattern;
+        series.fill = pattern ? slotPattern(slot) : Qt::SolidPattern;
     }
 
     if (graph == EstimationGraph::Cost) {

@@ -21,22 +21,22 @@ constexpr int GraphChartCount = 6; // graph types 1 .. 6
 constexpr int MethodSlotCount = 5;
 
 // The color of a method slot 1..5.
-QColor SlotColor(int slot);
+QColor slotColor(int slot);
 // The hatch of a method slot 1..5 while "Pattern" is on.
-Qt::BrushStyle SlotPattern(int slot);
+Qt::BrushStyle slotPattern(int slot);
 
 // The texts of the graph selection list, in the order of EstimationGraph.
-QStringList GraphSelectionTexts();
+QStringList graphSelectionTexts();
 // The graph for "cost", "hours" or "time" (any case, blanks around allowed); -1 for others.
-int GraphSelectionIndex(const QString& graph);
+int graphSelectionIndex(const QString& graph);
 
 // The fixed look of the chart of a graph type 1 .. 6 (1 area, 2 line, 3 horizontal bar,
 // 4 point, 5 bar, 6 fast line): name Chart1 .. Chart6, walls, legend, five series in the slot
 // colors, no data.
-ChartModel BaseGraphChart(int graphType);
+ChartModel baseGraphChart(int graphType);
 
 // One estimation graph of application `app` (1 fan, 2 pump) drawn as graph type 1 .. 6, with
 // the given 3-D view and, when `pattern` is set, the slots' hatches.
-ChartModel BuildGraphChart(EstimationGraph graph, int graphType, const ChartView3D& view,
+ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView3D& view,
                            bool pattern, const CalcResults& results, const SetupOptions& setup,
                            int app);

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// The chart component: a chart is plain data (this model) painted by PaintChart onto any
+// The chart component: a chart is plain data (this model) painted by paintChart onto any
 // QPainter device. The widget, the printer, the report pictures and the command line all
 // draw through the same painter.
 

@@ -125,26 +125,26 @@ void computeScales(const ChartModel& m, Layout& l, int xTicks, int yTicks) {
 
     // Bottom axis.
     if (m.zoomX) {
-        l.xs = NiceScale(m.zoomX->min, m.zoomX->max, xTicks, false);
+        l.xs = niceScale(m.zoomX->min, m.zoomX->max, xTicks, false);
     } else if (m.bottomFixed) {
-        l.xs = NiceScale(m.bottomFixed->min, m.bottomFixed->max, xTicks, false);
+        l.xs = niceScale(m.bottomFixed->min, m.bottomFixed->max, xTicks, false);
     } else if (l.xCategories) {
-        l.xs = NiceScale(xlo, xhi, xTicks, false);
+        l.xs = niceScale(xlo, xhi, xTicks, false);
         l.xs.min = xlo - l.xSpacing / 2;
         l.xs.max = xhi + l.xSpacing / 2;
     } else {
-        l.xs = NiceScale(xlo, xhi, xTicks, true);
+        l.xs = niceScale(xlo, xhi, xTicks, true);
     }
     // Left axis.
     if (m.zoomY) {
-        l.ys = NiceScale(m.zoomY->min, m.zoomY->max, yTicks, false);
+        l.ys = niceScale(m.zoomY->min, m.zoomY->max, yTicks, false);
     } else if (l.yCategories) {
-        l.ys = NiceScale(ylo, yhi, yTicks, false);
+        l.ys = niceScale(ylo, yhi, yTicks, false);
         l.ys.min = ylo - l.ySpacing / 2;
         l.ys.max = yhi + l.ySpacing / 2;
     } else {
         const double lo = m.leftFixedMin ? std::min(*m.leftFixedMin, yhi) : ylo;
-        l.ys = NiceScale(lo, std::max(yhi, lo), yTicks, true);
+        l.ys = niceScale(lo, std::max(yhi, lo), yTicks, true);
         if (m.leftFixedMin)
             l.ys.min = *m.leftFixedMin;
     }
@@ -1059,7 +1059,7 @@ QString AxisScale::label(double value) const {
     return FormatThousands(decimals, static_cast<float>(value));
 }
 
-AxisScale NiceScale(double lo, double hi, int targetTicks, bool roundEnds) {
+AxisScale niceScale(double lo, double hi, int targetTicks, bool roundEnds) {
     AxisScale s;
     if (!std::isfinite(lo) || !std::isfinite(hi)) {
         lo = 0;
@@ -1103,7 +1103,7 @@ QPointF ChartGeometry::valueAt(const QPointF& pixel) const {
     return {x.min + fx * (x.max - x.min), y.min + fy * (y.max - y.min)};
 }
 
-ChartGeometry ChartFrontGeometry(const ChartModel& model, const QRectF& rect) {
+ChartGeometry chartFrontGeometry(const ChartModel& model, const QRectF& rect) {
     const Layout l = computeLayout(model, rect);
     const Projection pr = makeProjection(model, l);
     ChartGeometry g;
@@ -1116,7 +1116,7 @@ ChartGeometry ChartFrontGeometry(const ChartModel& model, const QRectF& rect) {
     return g;
 }
 
-void PaintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) {
+void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) {
     if (rect.width() < 4 || rect.height() < 4)
         return;
     painter.save();
@@ -1143,7 +1143,7 @@ void PaintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) 
     painter.restore();
 }
 
-std::optional<QPointF> ChartMarkPosition(const ChartModel& model, const QRectF& rect,
+std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& rect,
                                          int seriesIndex, int pointIndex) {
     if (seriesIndex < 0 || seriesIndex >= model.seriesCount())
         return std::nullopt;

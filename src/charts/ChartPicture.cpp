@@ -28,24 +28,24 @@ QSize pictureSize(const ChartModel& model) {
 
 } // namespace
 
-QString ReportPictureName(int n) {
+QString reportPictureName(int n) {
     return Shared.TempFolder + QStringLiteral("/QVN_EE%1.WMF").arg(n);
 }
 
-bool SaveChartPicture(const ChartModel& model, const QString& fileName) {
+bool saveChartPicture(const ChartModel& model, const QString& fileName) {
     const QSize size = pictureSize(model);
     QPicture picture;
     {
         QPainter painter(&picture);
-        PaintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
+        paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     picture.setBoundingRect(QRect(QPoint(0, 0), size));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    return picture.save(&buffer) && WriteFileAtomically(fileName, buffer.data()) == 0;
+    return picture.save(&buffer) && writeFileAtomically(fileName, buffer.data()) == 0;
 }
 
-bool LoadChartPicture(const QString& fileName, QPicture& picture) {
+bool loadChartPicture(const QString& fileName, QPicture& picture) {
     picture = QPicture();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -66,37 +66,37 @@ bool LoadChartPicture(const QString& fileName, QPicture& picture) {
 bool WriteReportPictures() {
     // A graph type outside 1..6 shows no chart; the report still needs its graphs, so it
     // takes them from the bar chart rather than leaving the pictures of an earlier report.
-    const ChartModel* shown = GraphChart(Shared.GraphType);
+    const ChartModel* shown = graphChart(Shared.GraphType);
     const int graphType = shown ? Shared.GraphType : 5;
     const ChartModel& look = Charts.Graph[graphType - 1];
     bool ok = true;
     int n = 1;
     for (EstimationGraph graph :
          {EstimationGraph::Cost, EstimationGraph::Hours, EstimationGraph::Time}) {
-        ChartModel model = BuildGraphChart(graph, graphType, look.view, Charts.Pattern, Results,
+        ChartModel model = buildGraphChart(graph, graphType, look.view, Charts.Pattern, Results,
                                            Setup, Shared.AppType);
         model.size = look.size;
-        ok = SaveChartPicture(model, ReportPictureName(n++)) && ok;
+        ok = saveChartPicture(model, reportPictureName(n++)) && ok;
     }
     return ok;
 }
 
-QImage RenderChartImage(const ChartModel& model, const QSize& size) {
+QImage renderChartImage(const ChartModel& model, const QSize& size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
+    paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
     painter.end();
     return image;
 }
 
-QString ExportChart(const ChartModel& model, const QString& fileName, const QSize& size) {
+QString exportChart(const ChartModel& model, const QString& fileName, const QSize& size) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     const QRectF area(QPointF(0, 0), QSizeF(size));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (suffix == QLatin1String("png")) {
-        if (!RenderChartImage(model, size).save(&buffer, "PNG"))
+        if (!renderChartImage(model, size).save(&buffer, "PNG"))
             return QStringLiteral("cannot write %1").arg(fileName);
     } else if (suffix == QLatin1String("svg")) {
         QSvgGenerator svg;
@@ -105,7 +105,7 @@ QString ExportChart(const ChartModel& model, const QString& fileName, const QSiz
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(model.title);
         QPainter painter(&svg);
-        PaintChart(painter, model, area);
+        paintChart(painter, model, area);
     } else if (suffix == QLatin1String("pdf")) {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(Shared.ProductTitle);
@@ -114,12 +114,12 @@ QString ExportChart(const ChartModel& model, const QString& fileName, const QSiz
         pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&pdf);
-        PaintChart(painter, model, area);
+        paintChart(painter, model, area);
     } else {
         return QStringLiteral("unknown picture type \"%1\": use .png, .svg or .pdf").arg(suffix);
     }
     // The picture is complete in memory; the file is replaced in one step.
-    if (const int error = WriteFileAtomically(fileName, buffer.data()))
-        return QStringLiteral("cannot write %1: %2").arg(fileName, IoErrorText(error));
+    if (const int error = writeFileAtomically(fileName, buffer.data()))
+        return QStringLiteral("cannot write %1: %2").arg(fileName, ioErrorText(error));
     return {};
 }

@@ -12,13 +12,13 @@ class QPicture;
 // patterns when the report draws it again at any size.
 
 // The fixed name of report picture n (1 cost, 2 hours, 3 time) in the temporary folder.
-QString ReportPictureName(int n);
+QString reportPictureName(int n);
 
 // Records the chart at its size (model.size) and writes it, replacing the file atomically.
-bool SaveChartPicture(const ChartModel& model, const QString& fileName);
-// Reads a picture written by SaveChartPicture; false (and an empty picture) when the file
+bool saveChartPicture(const ChartModel& model, const QString& fileName);
+// Reads a picture written by saveChartPicture; false (and an empty picture) when the file
 // is missing or not a picture.
-bool LoadChartPicture(const QString& fileName, QPicture& picture);
+bool loadChartPicture(const QString& fileName, QPicture& picture);
 
 // Saves the cost, hours and time graphs of the current results, drawn as the current graph
 // type with its view, as report pictures 1..3; the graphs on screen stay as they are. False
@@ -26,7 +26,7 @@ bool LoadChartPicture(const QString& fileName, QPicture& picture);
 bool WriteReportPictures();
 
 // The chart painted on a white image of the given size.
-QImage RenderChartImage(const ChartModel& model, const QSize& size);
+QImage renderChartImage(const ChartModel& model, const QSize& size);
 // Writes the chart as PNG, SVG or PDF, chosen by the file's suffix. Returns an empty text on
 // success, else what went wrong.
-QString ExportChart(const ChartModel& model, const QString& fileName, const QSize& size);
+QString exportChart(const ChartModel& model, const QString& fileName, const QSize& size);

@@ -16,7 +16,7 @@ namespace {
 void fillGraphs(EstimationGraph graph) {
     for (int c = 0; c < GraphChartCount; ++c) {
         ChartModel& chart = Charts.Graph[c];
-        const ChartModel built = BuildGraphChart(graph, c + 1, chart.view, Charts.Pattern, Results,
+        const ChartModel built = buildGraphChart(graph, c + 1, chart.view, Charts.Pattern, Results,
                                                  Setup, Shared.AppType);
         chart.title = built.title;
         chart.leftAxisTitle = built.leftAxisTitle;
@@ -39,7 +39,7 @@ void fillGraphs(EstimationGraph graph) {
 
 EstimationCharts::EstimationCharts() {
     for (int c = 0; c < GraphChartCount; ++c) {
-        Graph[c] = BaseGraphChart(c + 1);
+        Graph[c] = baseGraphChart(c + 1);
         Graph[c].visible = c == 4; // the bar chart until the graph type says otherwise
     }
     DutyChart.name = QStringLiteral("DutyChart");
@@ -69,7 +69,7 @@ ChartSignals& ChartSignals::instance() {
     return hub;
 }
 
-ChartModel* GraphChart(int graphType) {
+ChartModel* graphChart(int graphType) {
     if (graphType < 1 || graphType > GraphChartCount)
         return nullptr;
     return &Charts.Graph[graphType - 1];
@@ -121,7 +121,7 @@ void RefreshDutyChart() {
     ChartSignals::instance().notify();
 }
 
-void DutyTotalChanged(int total) {
+void dutyChartTotalChanged(int total) {
     Charts.DutyChart.series[0].color = total == 100 ? QColor(Qt::blue) : QColor(Qt::red);
     ChartSignals::instance().notify();
 }
@@ -135,23 +135,23 @@ void ShowGraphOfType() {
 void ApplyFillPatterns() {
     for (ChartModel& chart : Charts.Graph)
         for (int slot = 0; slot < MethodSlotCount; ++slot)
-            chart.series[slot].fill = Charts.Pattern ? SlotPattern(slot + 1) : Qt::SolidPattern;
+            chart.series[slot].fill = Charts.Pattern ? slotPattern(slot + 1) : Qt::SolidPattern;
     ChartSignals::instance().notify();
 }
 
-void SetGraphs3D(bool on) {
+void setGraphs3D(bool on) {
     for (ChartModel& chart : Charts.Graph)
         chart.view.enabled = on;
     ChartSignals::instance().notify();
 }
 
-void SetGraphsDepth(int percent) {
+void setGraphsDepth(int percent) {
     for (ChartModel& chart : Charts.Graph)
         chart.view.depth = std::clamp(percent, 1, 100);
     ChartSignals::instance().notify();
 }
 
-void RotateGraphs(int degrees) {
+void rotateGraphs(int degrees) {
     for (ChartModel& chart : Charts.Graph) {
         chart.view.orthogonal = false;
         chart.view.rotation = std::clamp(degrees, 270, 360);
@@ -159,7 +159,7 @@ void RotateGraphs(int degrees) {
     ChartSignals::instance().notify();
 }
 
-void ResetGraphsView() {
+void resetGraphsView() {
     for (ChartModel& chart : Charts.Graph) {
         chart.view.orthogonal = true;
         chart.view.rotation = 345;
@@ -169,13 +169,13 @@ void ResetGraphsView() {
     ChartSignals::instance().notify();
 }
 
-void UndoGraphsZoom() {
+void undoGraphsZoom() {
     for (ChartModel& chart : Charts.Graph)
         chart.undoZoom();
     ChartSignals::instance().notify();
 }
 
-void ApplyShowTimeView() {
+void applyShowTimeView() {
     for (ChartModel& chart : Charts.Graph)
         chart.undoZoom();
     for (int c : {0, 2, 4})
@@ -185,7 +185,7 @@ void ApplyShowTimeView() {
     ChartSignals::instance().notify();
 }
 
-void InstallChartSteps() {
+void installChartSteps() {
     RecalculateHooks& hooks = recalculateHooks();
     hooks.refreshSelectedGraph = [] { SelectionGraphTypeChange(); };
     hooks.refreshDutyChart = [] { RefreshDutyChart(); };
@@ -193,6 +193,6 @@ void InstallChartSteps() {
     hooks.dutyTotalChanged = [earlier](int total, bool complete) {
         if (earlier)
             earlier(total, complete);
-        DutyTotalChanged(total);
+        dutyChartTotalChanged(total);
     };
 }

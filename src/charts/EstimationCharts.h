@@ -35,7 +35,7 @@ signals:
 };
 
 // The chart of a graph type 1..6; nullptr outside.
-ChartModel* GraphChart(int graphType);
+ChartModel* graphChart(int graphType);
 
 void ClearGraphs();
 void FillCostGraph();
@@ -45,7 +45,7 @@ void FillTimeGraph();
 void SelectionGraphTypeChange();
 void RefreshDutyChart();
 // The duty bars turn red while the duty total is not 100 and blue again when it is.
-void DutyTotalChanged(int total);
+void dutyChartTotalChanged(int total);
 
 // Shows only the chart of Shared.GraphType (none for a value outside 1..6).
 void ShowGraphOfType();
@@ -53,13 +53,13 @@ void ShowGraphOfType();
 void ApplyFillPatterns();
 
 // View settings, always for the six graph charts together.
-void SetGraphs3D(bool on);
-void SetGraphsDepth(int percent);
-void RotateGraphs(int degrees); // orthogonal view off, rotation set
-void ResetGraphsView();         // orthogonal view, rotation 345, depth 15
-void ApplyShowTimeView();       // undo zoom; area/bars orthogonal, line/point/fast line at 345
-void UndoGraphsZoom();
+void setGraphs3D(bool on);
+void setGraphsDepth(int percent);
+void rotateGraphs(int degrees); // orthogonal view off, rotation set
+void resetGraphsView();         // orthogonal view, rotation 345, depth 15
+void applyShowTimeView();       // undo zoom; area/bars orthogonal, line/point/fast line at 345
+void undoGraphsZoom();
 
 // Adds the chart steps to the recalculation: refill the selected graph, refill the duty
 // chart, color the duty bars by the duty total (after any earlier duty-total step).
-void InstallChartSteps();
+void installChartSteps();

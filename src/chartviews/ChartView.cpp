@@ -36,7 +36,7 @@ void ChartView::undoZoom() {
 
 void ChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintChart(painter, *chart, QRectF(rect()));
+    paintChart(painter, *chart, QRectF(rect()));
     if (drag == Drag::Zoom) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
@@ -66,7 +66,7 @@ void ChartView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint now = event->position().toPoint();
     if (drag == Drag::Scroll) {
         // Move the visible window by the mouse's way, so the chart follows the mouse.
-        const ChartGeometry g = ChartFrontGeometry(*chart, QRectF(rect()));
+        const ChartGeometry g = chartFrontGeometry(*chart, QRectF(rect()));
         const QPointF a = g.valueAt(dragNow), b = g.valueAt(now);
         const double dx = a.x() - b.x(), dy = a.y() - b.y();
         if (std::isfinite(dx) && std::isfinite(dy)) {
@@ -90,7 +90,7 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
         if (d.x() < -MinimumDrag || d.y() < -MinimumDrag) {
             chart->undoZoom();
         } else if (d.x() > MinimumDrag && d.y() > MinimumDrag) {
-            const ChartGeometry g = ChartFrontGeometry(*chart, QRectF(rect()));
+            const ChartGeometry g = chartFrontGeometry(*chart, QRectF(rect()));
             const QPointF a = g.valueAt(dragStart), b = g.valueAt(dragNow);
             if (std::isfinite(a.x()) && std::isfinite(b.x()) && std::abs(b.x() - a.x()) > 1e-9 &&
                 std::abs(b.y() - a.y()) > 1e-9) {

@@ -81,7 +81,7 @@ EnergyGraphsPage::EnergyGraphsPage(QWidget* parent) : QWidget(parent) {
     SelectionGraphType = new QComboBox(this);
     SelectionGraphType->setObjectName(QStringLiteral("SelectionGraphType"));
     SelectionGraphType->setToolTip(QStringLiteral("Select Energy Estimation Graph"));
-    SelectionGraphType->addItems(GraphSelectionTexts());
+    SelectionGraphType->addItems(graphSelectionTexts());
     SelectionGraphType->setEditable(false);
     BW = new QCheckBox(QStringLiteral("Pattern"), this);
     BW->setObjectName(QStringLiteral("BW"));
@@ -131,38 +131,38 @@ void EnergyGraphsPage::BitBtn9Click() {
 }
 
 void EnergyGraphsPage::ResetGraphClick() {
-    ResetGraphsView();
+    resetGraphsView();
 }
 
 void EnergyGraphsPage::PrintGraphClick() {
-    const ChartModel* model = GraphChart(Shared.GraphType);
+    const ChartModel* model = graphChart(Shared.GraphType);
     if (!model)
         return; // no chart is shown, so there is nothing to print
     QPrinter& p = printer();
     if (!platform::desktop().printDialog(&p))
         return;
-    if (!PrintChart(*model, p))
+    if (!printChart(*model, p))
         platform::desktop().message(platform::Icon::Warning,
                                     QStringLiteral("The graph could not be printed."),
                                     platform::Buttons::Ok);
 }
 
 void EnergyGraphsPage::CheckBox1Click() {
-    SetGraphs3D(CheckBox1->isChecked());
+    setGraphs3D(CheckBox1->isChecked());
     const bool on = Charts.Graph[0].view.enabled;
     Bar3D->setEnabled(on);
     ScrollBar3->setEnabled(on);
 }
 
 void EnergyGraphsPage::Bar3DChange() {
-    SetGraphsDepth(Bar3D->value());
+    setGraphsDepth(Bar3D->value());
     Label6A->setText(QStringLiteral("3D View %1%").arg(Bar3D->value()));
 }
 
 void EnergyGraphsPage::ScrollBar3Change() {
     if (!ScrollBar3->isEnabled())
         return;
-    RotateGraphs(ScrollBar3->value());
+    rotateGraphs(ScrollBar3->value());
 }
 
 void EnergyGraphsPage::BWClick() {
@@ -175,25 +175,25 @@ void EnergyGraphsPage::SelectionGraphTypeChange() {
     ::SelectionGraphTypeChange();
 }
 
-void EnergyGraphsPage::SelectFirstGraph() {
+void EnergyGraphsPage::selectFirstGraph() {
     SelectionGraphType->setCurrentIndex(0);
     Charts.SelectionGraphType = 0;
 }
 
-void EnergyGraphsPage::ShowTimeView() {
-    ApplyShowTimeView();
+void EnergyGraphsPage::showTimeView() {
+    applyShowTimeView();
     const QSignalBlocker block(Bar3D);
     Bar3D->setValue(Charts.Graph[0].view.depth);
     Label6A->setText(QStringLiteral("3D View %1%").arg(Bar3D->value()));
 }
 
-ChartView* CreateDutyChartView(QWidget* parent) {
+ChartView* createDutyChartView(QWidget* parent) {
     auto* view = new ChartView(&Charts.DutyChart, parent);
     view->setFollowVisibility(false);
     return view;
 }
 
-bool PrintChart(const ChartModel& model, QPrinter& printer) {
+bool printChart(const ChartModel& model, QPrinter& printer) {
     const QPageLayout::Orientation previous = printer.pageLayout().orientation();
     printer.setPageOrientation(QPageLayout::Landscape);
     bool ok = false;
@@ -209,7 +209,7 @@ bool PrintChart(const ChartModel& model, QPrinter& printer) {
             const QRectF area(page.x() / scale, page.y() / scale, page.width() / scale,
                               page.height() / scale);
             const double margin = area.width() / 40;
-            PaintChart(painter, model, area.adjusted(margin, margin, -margin, -margin));
+            paintChart(painter, model, area.adjusted(margin, margin, -margin, -margin));
             ok = painter.end();
         }
     }

@@ -18,7 +18,7 @@ struct ChartModel;
 // The graphs of the estimation wizard's "Energy Graphs" page: the tool bar (graph type,
 // reset, print, 3-D, depth, rotation), the six graph charts of which only the one of the
 // current graph type shows, and the bottom bar with the graph selection list and the
-// "Pattern" box. The wizard places it on its page and calls ShowTimeView on every show.
+// "Pattern" box. The wizard places it on its page and calls showTimeView on every show.
 class EnergyGraphsPage : public QWidget {
     Q_OBJECT
 public:
@@ -43,9 +43,9 @@ public:
     void SelectionGraphTypeChange();
     // Part of every show of the wizard: undo zoom and scroll, the show-time view of the
     // charts, the depth scroll bar and its label from the first chart.
-    void ShowTimeView();
+    void showTimeView();
     // The selection list back to its first entry (every show of the wizard).
-    void SelectFirstGraph();
+    void selectFirstGraph();
 
     QPushButton* BitBtn9 = nullptr;
     QPushButton* BitBtn16 = nullptr;
@@ -67,8 +67,8 @@ private:
 };
 
 // The duty chart view of the "System Data" page.
-ChartView* CreateDutyChartView(QWidget* parent);
+ChartView* createDutyChartView(QWidget* parent);
 
 // Prints the chart on one landscape page of the printer and gives the printer its previous
 // orientation back. False when the printer could not be started.
-bool PrintChart(const ChartModel& model, QPrinter& printer);
+bool printChart(const ChartModel& model, QPrinter& printer);

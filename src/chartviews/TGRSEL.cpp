@@ -35,7 +35,7 @@ QPixmap kindPicture(int graphType) {
     for (int s = 2; s >= 0; --s) {
         ChartSeries series;
         series.kind = kind;
-        series.color = SlotColor(s + 1);
+        series.color = slotColor(s + 1);
         series.penWidth = 2;
         for (int i = 0; i < 5; ++i) {
             const double flow = i + 1, value = values[s][i];
@@ -49,7 +49,7 @@ QPixmap kindPicture(int graphType) {
     big.fill(Qt::white);
     {
         QPainter painter(&big);
-        PaintChart(painter, model, QRectF(0, 0, big.width(), big.height()));
+        paintChart(painter, model, QRectF(0, 0, big.width(), big.height()));
     }
     return big.scaled(PictureWidth, PictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

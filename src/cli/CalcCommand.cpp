@@ -118,7 +118,7 @@ int runCalc(const QStringList& args) {
     const QStringList files = arguments.parser.positionalArguments();
     if (files.size() != 1)
         return cliUsage("calc", CalcHelp, QStringLiteral("expects exactly one project file"));
-    const int status = LoadAndCalculateProject(files.first());
+    const int status = loadAndCalculateProject(files.first());
     if (status != CliProjectOk)
         return status;
     const QByteArray json = calculationJson(Shared.AppType);

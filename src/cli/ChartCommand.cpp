@@ -97,7 +97,7 @@ int runChart(const QStringList& args) {
         return usage(QStringLiteral("expects a project file"));
     if (files.size() > 1)
         return usage(QStringLiteral("expects one project file"));
-    const int entry = GraphSelectionIndex(parser.value(graphOption));
+    const int entry = graphSelectionIndex(parser.value(graphOption));
     if (entry < 0)
         return usage(QStringLiteral("--graph needs cost, hours or time"));
     const QString output = parser.value(outputOption);
@@ -109,14 +109,14 @@ int runChart(const QStringList& args) {
             suffix))
         return usage(QStringLiteral("--output must end in .png, .svg or .pdf"));
 
-    const int status = LoadAndCalculateProject(files.first());
+    const int status = loadAndCalculateProject(files.first());
     if (status != CliProjectOk)
         return status;
 
     const ChartModel model =
-        BuildGraphChart(static_cast<EstimationGraph>(entry), type, view,
+        buildGraphChart(static_cast<EstimationGraph>(entry), type, view,
                         parser.isSet(patternOption), Results, Setup, Shared.AppType);
-    const QString problem = ExportChart(model, output, size);
+    const QString problem = exportChart(model, output, size);
     if (!problem.isEmpty()) {
         cliErr(QStringLiteral("enervane-cli chart: ") + problem + QLatin1Char('\n'));
         return CliPictureFailed;

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-int LoadAndCalculateProject(const QString& fileName) {
+int loadAndCalculateProject(const QString& fileName) {
     InitSharedState();
     DefineAllParameters();
     Load_OPT();
@@ -34,7 +34,7 @@ int LoadAndCalculateProject(const QString& fileName) {
     Shared.ProjectActive = true;
 
     // As the wizard does when it is shown: fields from the table, then the incentive buttons.
-    LoadFieldsFromParameters();
+    loadFieldsFromParameters();
     if (std::round(Parameter(20).value) > 0)
         Incentive01Click();
     else

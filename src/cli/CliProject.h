@@ -9,4 +9,4 @@
 // page for the file's application (Shared.AppType).
 enum CliProjectStatus { CliProjectOk = 0, CliProjectUnreadable = 1, CliProjectDutyFailed = 2 };
 
-int LoadAndCalculateProject(const QString& fileName);
+int loadAndCalculateProject(const QString& fileName);

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int WriteFileAtomically(const QString& fileName, const QByteArray& content) {
+int writeFileAtomically(const QString& fileName, const QByteArray& content) {
     QString target = fileName;
     const QFileInfo info(fileName);
     if (info.isSymLink()) // replace the file the link names, not the link

@@ -8,4 +8,4 @@
 // file as it was. A link is written through to the file it names. The new file keeps the
 // permissions of the one it replaces (or those of a new file). Returns 0, or the error code
 // (errno) of the step that failed; no temporary file is left behind.
-int WriteFileAtomically(const QString& fileName, const QByteArray& content);
+int writeFileAtomically(const QString& fileName, const QByteArray& content);

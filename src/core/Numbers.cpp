@@ -53,7 +53,7 @@ LeadingNumber scanLeadingNumber(const QByteArray& text) {
 
 } // namespace
 
-QString FormatFixed(double value, int decimals) {
+QString formatFixed(double value, int decimals) {
     if (!std::isfinite(value))
         return QStringLiteral("0");
     decimals = std::clamp(decimals, 0, 20);
@@ -125,8 +125,8 @@ QString FormatThousands(int decimals, float value) {
         sign = QStringLiteral("-");
         magnitude = -value;
     }
-    QString text = FormatFixed(static_cast<double>(magnitude), decimals);
-    if (text.startsWith(QLatin1Char('-'))) // FormatFixed never signs a positive value
+    QString text = formatFixed(static_cast<double>(magnitude), decimals);
+    if (text.startsWith(QLatin1Char('-'))) // formatFixed never signs a positive value
         text.remove(0, 1);
     // The thresholds are tested on the value, not on the rounded text.
     int groups = 0;
@@ -148,11 +148,11 @@ QString FormatThousands(int decimals, float value) {
     return sign + text;
 }
 
-QString MoneyText(double value, int decimals) {
+QString moneyText(double value, int decimals) {
     return Shared.CurrencySymbol + FormatThousands(decimals, static_cast<float>(value));
 }
 
-double FieldNumber(const QString& text) {
+double fieldNumber(const QString& text) {
     qsizetype start = 0;
     while (start < text.size() && text.at(start) == QLatin1Char(' '))
         ++start;
@@ -160,7 +160,7 @@ double FieldNumber(const QString& text) {
     return scanLeadingNumber(bytes).value;
 }
 
-bool ParseWellFormedNumber(const QString& text, double* value) {
+bool parseWellFormedNumber(const QString& text, double* value) {
     const QString trimmed = text.trimmed();
     const QByteArray bytes = trimmed.toLatin1();
     if (bytes.isEmpty())
@@ -173,7 +173,7 @@ bool ParseWellFormedNumber(const QString& text, double* value) {
     return true;
 }
 
-int IntegerValue(const QString& text) {
+int integerValue(const QString& text) {
     qsizetype i = 0;
     const qsizetype size = text.size();
     while (i < size && text.at(i) == QLatin1Char(' '))

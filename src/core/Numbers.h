@@ -10,25 +10,25 @@
 // an optional sign and exponent; an empty text is 0. A text that is not a well-formed
 // number gives the value of its longest leading number (0 when there is none). The result
 // is always finite: a number too large for a double gives the largest double of its sign.
-double FieldNumber(const QString& text);
+double fieldNumber(const QString& text);
 
 // True when the whole text (blanks around it allowed) is a finite decimal number with a
 // point as decimal mark and an optional exponent, within a double's range.
-bool ParseWellFormedNumber(const QString& text, double* value);
+bool parseWellFormedNumber(const QString& text, double* value);
 
 // The integer value of a text: leading blanks skipped, one sign accepted, then digits up to
 // the first other character. When the digits run to the end the value carries the sign;
 // when another character stops them the sign is dropped (12.5 counts 12, -12.5 counts 12).
 // An empty text or one without digits counts 0. Values beyond 32 bits are held at the
 // nearest 32-bit limit.
-int IntegerValue(const QString& text);
+int integerValue(const QString& text);
 
 // A value as the program writes numbers: fixed point, a point as decimal mark, no
 // separators, halves away from zero (taken on the exact binary value).
-QString FormatFixed(double value, int decimals);
+QString formatFixed(double value, int decimals);
 
 // The value (taken as a 32-bit float) with 0 to 2 decimals, a point as decimal mark and
 // the locale's thousands separator (SharedState::ThousandsMark); halves away from zero.
 QString FormatThousands(int decimals, float value);
 // Money text: the currency symbol, then the whole amount with separators ($-712).
-QString MoneyText(double value, int decimals = 0);
+QString moneyText(double value, int decimals = 0);

@@ -96,7 +96,7 @@ void DefineAllParameters() {
     }
 }
 
-void ClearParameters() {
+void clearParameters() {
     Params = ParameterTable{};
 }
 
@@ -124,19 +124,19 @@ int DecimalsOf(const ParameterRecord& record) {
     return 4;
 }
 
-float ParameterDefault(int number) {
+float parameterDefault(int number) {
     if (number < 1 || number > 20)
         return 0;
     return Definitions[number - 1].defaultValue;
 }
 
-void ResetParametersToDefaults() {
+void resetParametersToDefaults() {
     for (int n = 1; n <= 19 && n <= Params.count; ++n) {
         if (Params.live[n])
             Params.live[n]->value = Definitions[n - 1].defaultValue;
     }
 }
 
-QString ParameterText(const ParameterRecord& record) {
-    return FormatFixed(record.value, DecimalsOf(record));
+QString parameterText(const ParameterRecord& record) {
+    return formatFixed(record.value, DecimalsOf(record));
 }

@@ -43,7 +43,7 @@ void DefineParameter(int number, const char listId[2], int tagNumber, const QStr
 // The twenty parameters of an estimation, in the order of their numbers.
 void DefineAllParameters();
 // Empties the table (program start and tests).
-void ClearParameters();
+void clearParameters();
 
 int ParameterCount();
 ParameterRecord& Parameter(int position);
@@ -51,9 +51,9 @@ ParameterRecord& ShadowParameter(int position);
 int DecimalsOf(const ParameterRecord& record);
 
 // The default value of parameter n (1 to 20) as defined.
-float ParameterDefault(int number);
+float parameterDefault(int number);
 // Writes the defaults into parameters 1 to 19; parameter 20 keeps its value.
-void ResetParametersToDefaults();
+void resetParametersToDefaults();
 
 // The record's value with its decimals.
-QString ParameterText(const ParameterRecord& record);
+QString parameterText(const ParameterRecord& record);

@@ -91,7 +91,7 @@ bool Setting::defaultFlag() const {
 
 double Setting::defaultNumber() const {
     double value = 0;
-    ParseWellFormedNumber(defaultString(), &value);
+    parseWellFormedNumber(defaultString(), &value);
     return value;
 }
 

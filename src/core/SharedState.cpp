@@ -23,20 +23,20 @@ QString withoutTrailingBackslash(QString folder) {
 void InitSharedState() {
     Shared = SharedState{};
     Shared.ProgramFolder = withoutTrailingBackslash(platform::desktop().programFolder());
-    Shared.TempFolder = withoutTrailingBackslash(PrivateTempFolder(ReadTempFolder()));
+    Shared.TempFolder = withoutTrailingBackslash(privateTempFolder(ReadTempFolder()));
     ReadLocaleMarks();
     Shared.WizardReady = false;
-    ClearParameters();
+    clearParameters();
 }
 
-QString IoErrorText(int errorCode) {
+QString ioErrorText(int errorCode) {
     return QString::fromLocal8Bit(std::strerror(errorCode));
 }
 
 bool ShowIoError(int errorCode) {
     if (errorCode == 0)
         return false;
-    platform::desktop().message(platform::Icon::Warning, IoErrorText(errorCode),
+    platform::desktop().message(platform::Icon::Warning, ioErrorText(errorCode),
                                 platform::Buttons::Ok);
     return true;
 }
@@ -45,7 +45,7 @@ QString ReadTempFolder() {
     return platform::desktop().systemTempFolder().left(255);
 }
 
-QString PrivateTempFolder(const QString& systemTemp) {
+QString privateTempFolder(const QString& systemTemp) {
     const QString base = systemTemp.isEmpty() ? QDir::tempPath() : systemTemp;
     const QString preferred = base + QStringLiteral("/enervane-") + QString::number(getuid());
     const QByteArray path = QFile::encodeName(preferred);
@@ -65,7 +65,7 @@ QString PrivateTempFolder(const QString& systemTemp) {
     return base;
 }
 
-void ApplyLocaleMarks(const QString& decimalSeparator, const QString& thousandsSeparator) {
+void applyLocaleMarks(const QString& decimalSeparator, const QString& thousandsSeparator) {
     QChar decimal = decimalSeparator.isEmpty() ? QLatin1Char('.') : decimalSeparator.at(0);
     QChar thousands = thousandsSeparator.isEmpty() ? QLatin1Char(',') : thousandsSeparator.at(0);
     if (decimalSeparator.isEmpty() || thousandsSeparator.isEmpty()) {
@@ -82,5 +82,5 @@ void ApplyLocaleMarks(const QString& decimalSeparator, const QString& thousandsS
 
 void ReadLocaleMarks() {
     const QLocale locale = QLocale::system();
-    ApplyLocaleMarks(locale.decimalPoint(), locale.groupSeparator());
+    applyLocaleMarks(locale.decimalPoint(), locale.groupSeparator());
 }

@@ -42,15 +42,15 @@ void InitSharedState();
 // Shows the system's text for a file error (warning, OK). False for code 0, else true.
 bool ShowIoError(int errorCode);
 // The system's text for a file error code.
-QString IoErrorText(int errorCode);
+QString ioErrorText(int errorCode);
 
 // The system's folder for temporary files, as the system gives it.
 QString ReadTempFolder();
 // A private folder of this user (mode 0700) below the given folder, created when missing.
 // Fixed file names in a shared temporary folder could be planted there by another user.
-QString PrivateTempFolder(const QString& systemTemp);
+QString privateTempFolder(const QString& systemTemp);
 
 // Reads the separators of the system locale into ThousandsMark (and DecimalMark).
 void ReadLocaleMarks();
 // The same rule with given separators; an empty one counts as unreadable.
-void ApplyLocaleMarks(const QString& decimalSeparator, const QString& thousandsSeparator);
+void applyLocaleMarks(const QString& decimalSeparator, const QString& thousandsSeparator);

@@ -108,7 +108,7 @@ QString parameterLine(int position, const ParameterRecord& record) {
     if (record.tagNumber < 10)
         line += QLatin1Char('0');
     line += QString::number(record.tagNumber) + QLatin1Char('=');
-    line += padded(ParameterText(record) + QLatin1Char(';'), 15);
+    line += padded(parameterText(record) + QLatin1Char(';'), 15);
     line += padded(record.formatText, 7);
     line += record.unitText;
     return line;
@@ -147,7 +147,7 @@ QByteArray projectContent() {
     QByteArray content;
     content.reserve(2048);
     for (const QString& line : lines) {
-        content += EncodeWindows1252(line);
+        content += encodeWindows1252(line);
         content += "\r\n";
     }
     return content;
@@ -342,7 +342,7 @@ private:
             break;
         case Kind::InfoText:
             Shared.InfoTextLines[static_cast<std::size_t>(infoCount - 1)] =
-                DecodeWindows1252(line.raw, std::min(line.rawLength, 60));
+                decodeWindows1252(line.raw, std::min(line.rawLength, 60));
             break;
         case Kind::SyntaxError:
         case Kind::ZeroLineNumber:
@@ -532,7 +532,7 @@ void emptyInfoTextLines() {
 } // namespace
 
 bool WriteProjectFile(const QString& fileName) {
-    if (ShowIoError(WriteFileAtomically(fileName, projectContent())))
+    if (ShowIoError(writeFileAtomically(fileName, projectContent())))
         return false;
     platform::desktop().message(Icon::Information, QStringLiteral("Estimation Saved!"),
                                 Buttons::Ok);
@@ -572,7 +572,7 @@ bool ReadProjectFile(const QString& fileName, ParameterTableKind table, ReadMode
     });
 }
 
-bool ReadProjectData(const QByteArray& data, ParameterTableKind table, ReadMode mode) {
+bool readProjectData(const QByteArray& data, ParameterTableKind table, ReadMode mode) {
     emptyInfoTextLines();
     qsizetype offset = 0;
     LineReader lines([&](char* buffer, qint64 size) -> qint64 {

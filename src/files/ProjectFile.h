@@ -55,4 +55,4 @@ bool WriteProjectFile(const QString& fileName);
 bool ReadProjectFile(const QString& fileName, ParameterTableKind table, ReadMode mode);
 // The same reading of a project already held in memory (the bytes of a .KSF file); there is no
 // file to open, read or close, everything else is reported and returned the same way.
-bool ReadProjectData(const QByteArray& data, ParameterTableKind table, ReadMode mode);
+bool readProjectData(const QByteArray& data, ParameterTableKind table, ReadMode mode);

@@ -22,7 +22,7 @@ char encodeOne(char32_t c) {
 
 } // namespace
 
-QByteArray EncodeWindows1252(const QString& text) {
+QByteArray encodeWindows1252(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     const qsizetype n = text.size();
@@ -39,7 +39,7 @@ QByteArray EncodeWindows1252(const QString& text) {
     return bytes;
 }
 
-QString DecodeWindows1252(const char* data, qsizetype size) {
+QString decodeWindows1252(const char* data, qsizetype size) {
     QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < size; ++i) {

@@ -8,10 +8,10 @@
 // characters Windows-1252 puts at 0x80 to 0x9F.
 
 // One byte for every character; a character the code page cannot hold becomes "?".
-QByteArray EncodeWindows1252(const QString& text);
+QByteArray encodeWindows1252(const QString& text);
 // One character for every byte. The five unassigned bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D
 // become the control characters of the same number (and are written back as those bytes).
-QString DecodeWindows1252(const char* data, qsizetype size);
-inline QString DecodeWindows1252(const QByteArray& bytes) {
-    return DecodeWindows1252(bytes.constData(), bytes.size());
+QString decodeWindows1252(const char* data, qsizetype size);
+inline QString decodeWindows1252(const QByteArray& bytes) {
+    return decodeWindows1252(bytes.constData(), bytes.size());
 }

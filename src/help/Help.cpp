@@ -6,18 +6,18 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString HelpFolder() {
+QString helpFolder() {
     return Shared.ProgramFolder + QLatin1Char('/') + HelpBaseName;
 }
 
-QString HelpTopicFile(const QString& topic) {
-    return HelpFolder() + QLatin1Char('/') + topic + QStringLiteral(".htm");
+QString helpTopicFile(const QString& topic) {
+    return helpFolder() + QLatin1Char('/') + topic + QStringLiteral(".htm");
 }
 
 bool GetHelp(const QString& topic) {
     using platform::Buttons;
     using platform::Icon;
-    const QString page = HelpTopicFile(topic);
+    const QString page = helpTopicFile(topic);
     if (!QFileInfo(page).isFile()) {
         platform::desktop().message(
             Icon::Warning,
@@ -38,21 +38,21 @@ bool GetHelp(const QString& topic) {
     return true;
 }
 
-bool OpenLinkTarget(const QString& target) {
+bool openLinkTarget(const QString& target) {
     if (target.compare(QLatin1String("calc.exe"), Qt::CaseInsensitive) == 0)
-        return StartCalculator();
+        return startCalculator();
     return platform::desktop().shellOpen(target, QStringLiteral("OPEN"));
 }
 
-QStringList CalculatorPrograms() {
+QStringList calculatorPrograms() {
     return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
             QStringLiteral("qalculate-qt"),     QStringLiteral("qalculate-gtk"),
             QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
             QStringLiteral("speedcrunch"),      QStringLiteral("xcalc")};
 }
 
-QString FindCalculator() {
-    for (const QString& name : CalculatorPrograms()) {
+QString findCalculator() {
+    for (const QString& name : calculatorPrograms()) {
         const QString found = QStandardPaths::findExecutable(name);
         if (!found.isEmpty())
             return found;
@@ -60,8 +60,8 @@ QString FindCalculator() {
     return {};
 }
 
-bool StartCalculator() {
-    const QString program = FindCalculator();
+bool startCalculator() {
+    const QString program = findCalculator();
     if (program.isEmpty()) {
         // Without a calculator the click would do nothing at all; say why.
         platform::desktop().message(platform::Icon::Information,

@@ -8,20 +8,20 @@
 inline const QString HelpBaseName = QStringLiteral("QVN_EE32");
 
 // The help folder of this installation.
-QString HelpFolder();
+QString helpFolder();
 // The page of a topic ("HLP_CONTENTS" -> <help folder>/HLP_CONTENTS.htm).
-QString HelpTopicFile(const QString& topic);
+QString helpTopicFile(const QString& topic);
 // Opens the topic's page in the user's browser. A missing page or a browser that cannot be
 // started is reported in a message; true when the page was handed to the browser.
 bool GetHelp(const QString& topic);
 
 // Opens a target the way the links of the program do: "calc.exe" starts the desktop's
 // calculator, anything else goes to the shell's "OPEN". Failures are not reported.
-bool OpenLinkTarget(const QString& target);
+bool openLinkTarget(const QString& target);
 
 // The calculator programs looked for, most common first.
-QStringList CalculatorPrograms();
+QStringList calculatorPrograms();
 // The first calculator program found on the search path, or empty.
-QString FindCalculator();
+QString findCalculator();
 // Starts the desktop's calculator; tells the user when there is none.
-bool StartCalculator();
+bool startCalculator();

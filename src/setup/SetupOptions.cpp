@@ -51,7 +51,7 @@ std::unique_ptr<TReg> store() {
 
 } // namespace
 
-PointArray DefaultCurve(int curve) {
+PointArray defaultCurve(int curve) {
     PointArray values{};
     for (int point = 0; point < FlowPointCount; ++point)
         values[static_cast<std::size_t>(point)] = curveSetting(curve, point).defaultNumber();
@@ -65,7 +65,7 @@ std::array<bool, OptionCount> defaultOptionFlags() {
     return flags;
 }
 
-PointArray& SetupCurve(int curve) {
+PointArray& setupCurve(int curve) {
     switch (curve) {
     case CurveVfd:
         return Setup.VfdCurve;
@@ -82,17 +82,17 @@ PointArray& SetupCurve(int curve) {
     }
 }
 
-QString SetupCurveFieldName(int curve, int point) {
+QString setupCurveFieldName(int curve, int point) {
     return curveSetting(curve, point).keyText();
 }
 
-QString CurveFieldText(double value) {
-    return FormatFixed(value, 3).left(10);
+QString curveFieldText(double value) {
+    return formatFixed(value, 3).left(10);
 }
 
 double ReadCurveValue(const Setting& entry) {
     double value = 0;
-    if (ParseWellFormedNumber(readSetting(entry), &value))
+    if (parseWellFormedNumber(readSetting(entry), &value))
         return value;
     writeSetting(entry, entry.defaultString());
     return entry.defaultNumber();
@@ -103,7 +103,7 @@ void Load_OPT() {
     reg->Open();
     for (int curve = 0; curve < SetupCurveCount; ++curve) {
         for (int point = 0; point < FlowPointCount; ++point)
-            SetupCurve(curve)[point] = ReadCurveValue(curveSetting(curve, point));
+            setupCurve(curve)[point] = ReadCurveValue(curveSetting(curve, point));
     }
 
     for (const SelectionFlag& flag : SelectionFlags)
@@ -136,7 +136,7 @@ bool Save_Opt() {
         for (int point = 0; point < FlowPointCount; ++point)
             writeSetting(*reg, curveSetting(curve, point), fields[static_cast<std::size_t>(point)]);
         for (int point = 0; point < FlowPointCount; ++point)
-            SetupCurve(curve)[point] = FieldNumber(fields[static_cast<std::size_t>(point)]);
+            setupCurve(curve)[point] = fieldNumber(fields[static_cast<std::size_t>(point)]);
     }
 
     writeSetting(*reg, setting(SettingCustom1Title), SetupView.CustomTitle1);
@@ -168,13 +168,13 @@ bool Save_Opt() {
     return true;
 }
 
-void SetupFormShow() {
+void setupFormShow() {
     for (int i = 0; i < OptionCount; ++i)
         SetupView.L[static_cast<std::size_t>(i)] = *optionFlag(i);
     for (int curve = 0; curve < SetupCurveCount; ++curve)
         for (int point = 0; point < FlowPointCount; ++point)
             SetupView.Curves[static_cast<std::size_t>(curve)][static_cast<std::size_t>(point)] =
-                CurveFieldText(SetupCurve(curve)[point]);
+                curveFieldText(setupCurve(curve)[point]);
     SetupView.CustomTitle1 = Setup.Custom1Name;
     SetupView.CustomTitle2 = Setup.Custom2Name;
     for (const SelectionFlag& flag : SelectionFlags)
@@ -191,10 +191,10 @@ void SetupFormShow() {
 
 void ResetCurves() {
     for (int curve = 0; curve < SetupCurveCount; ++curve) {
-        SetupCurve(curve) = DefaultCurve(curve);
+        setupCurve(curve) = defaultCurve(curve);
         for (int point = 0; point < FlowPointCount; ++point)
             SetupView.Curves[static_cast<std::size_t>(curve)][static_cast<std::size_t>(point)] =
-                CurveFieldText(SetupCurve(curve)[point]);
+                curveFieldText(setupCurve(curve)[point]);
     }
 }
 
@@ -206,15 +206,15 @@ bool MULTkeyPress(QChar key) {
 void MULTEXIT(QString& fieldText) {
     // The same reading as the wizard's number fields: a number beyond a double's range is the
     // largest double, so it becomes 1 like any other number above 1.
-    double value = FieldNumber(fieldText);
+    double value = fieldNumber(fieldText);
     if (value > 1)
         value = 1;
     else if (!(value >= 0))
         value = 0;
-    fieldText = CurveFieldText(value);
+    fieldText = curveFieldText(value);
 }
 
-void ResetSetupOptions() {
+void resetSetupOptions() {
     Setup = SetupOptions{};
     SetupView = SetupFieldTexts{};
 }

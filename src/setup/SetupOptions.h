@@ -9,17 +9,17 @@
 #include <array>
 
 // The default value of a curve as the settings table gives it.
-PointArray DefaultCurve(int curve);
+PointArray defaultCurve(int curve);
 
 // The live program setup values. Created with the defaults of the settings table, replaced
 // by Load_OPT, written back to the settings store by Save_Opt.
 struct SetupOptions {
-    PointArray VfdCurve = DefaultCurve(CurveVfd);
-    PointArray DamperCurve = DefaultCurve(CurveDamper);
-    PointArray VaneCurve = DefaultCurve(CurveVane);
-    PointArray ValveCurve = DefaultCurve(CurveValve);
-    PointArray Custom1Curve = DefaultCurve(CurveCustom1);
-    PointArray Custom2Curve = DefaultCurve(CurveCustom2);
+    PointArray VfdCurve = defaultCurve(CurveVfd);
+    PointArray DamperCurve = defaultCurve(CurveDamper);
+    PointArray VaneCurve = defaultCurve(CurveVane);
+    PointArray ValveCurve = defaultCurve(CurveValve);
+    PointArray Custom1Curve = defaultCurve(CurveCustom1);
+    PointArray Custom2Curve = defaultCurve(CurveCustom2);
     bool Custom1Enabled = setting(SettingCustom1).defaultFlag();
     bool Custom2Enabled = setting(SettingCustom2).defaultFlag();
     QString Custom1Name = setting(SettingCustom1Title).defaultString();
@@ -54,7 +54,7 @@ void Load_OPT();
 std::array<bool, OptionCount> defaultOptionFlags();
 
 struct SetupFieldTexts {
-    // The sixty curve fields: [curve][point], named by SetupCurveFieldName ("VFDE100", ...).
+    // The sixty curve fields: [curve][point], named by setupCurveFieldName ("VFDE100", ...).
     std::array<std::array<QString, 10>, SetupCurveCount> Curves{};
     QString CustomTitle1;
     QString CustomTitle2;
@@ -75,20 +75,20 @@ struct SetupFieldTexts {
 inline SetupFieldTexts SetupView;
 
 // The live curve with the given index.
-PointArray& SetupCurve(int curve);
+PointArray& setupCurve(int curve);
 // The store key (and field name) of one curve point: "VFDE100" .. "C2E10".
-QString SetupCurveFieldName(int curve, int point);
+QString setupCurveFieldName(int curve, int point);
 
 // A stored curve value (a Number entry of the settings table); a missing value gives the
 // default, a text that is not a well-formed number is replaced in the store by the default.
 double ReadCurveValue(const Setting& entry);
 // A curve value as its field shows it: three decimals, a point, at most 10 characters.
-QString CurveFieldText(double value);
+QString curveFieldText(double value);
 
 // Writes every setup value from the view's fields to the store and to the live values.
 bool Save_Opt();
 // Fills the view's fields from the live values (the view's show handler).
-void SetupFormShow();
+void setupFormShow();
 // The Reset button: live curves and curve fields back to the defaults; the store stays.
 void ResetCurves();
 // Key filter of the curve fields: true when the character may be typed.
@@ -98,4 +98,4 @@ bool MULTkeyPress(QChar key);
 void MULTEXIT(QString& fieldText);
 
 // Live values and fields back to the values of a fresh start (program start and tests).
-void ResetSetupOptions();
+void resetSetupOptions();

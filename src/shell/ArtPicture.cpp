@@ -3,7 +3,7 @@
 #include <QPainter>
 
 // Resources of a static library must be registered by name, outside any namespace.
-void InitShellArt() {
+void initShellArt() {
     Q_INIT_RESOURCE(shellart);
 }
 

@@ -23,4 +23,4 @@ private:
 };
 
 // Makes the artwork resources of the main window and the about box available.
-void InitShellArt();
+void initShellArt();

@@ -15,7 +15,7 @@
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    InitShellArt();
+    initShellArt();
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About QVN DRV742 Enervane"));
     setFixedSize(500, 387);
@@ -74,12 +74,12 @@ TAboutBox::~TAboutBox() {
         AboutBox = nullptr;
 }
 
-QString TAboutBox::ExceptionText(const QString& message) {
+QString TAboutBox::exceptionText(const QString& message) {
     return QStringLiteral("EXCEPTION ERROR : ") + message + QStringLiteral(" Program Aborted !");
 }
 
 void TAboutBox::AppException(const QString& message) {
-    platform::desktop().message(platform::Icon::Error, ExceptionText(message),
+    platform::desktop().message(platform::Icon::Error, exceptionText(message),
                                 platform::Buttons::Ok);
     platform::desktop().endProgram(1);
 }

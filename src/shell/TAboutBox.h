@@ -18,7 +18,7 @@ public:
     // The program-wide error handler: tells the user and ends the program at once.
     static void AppException(const QString& message);
     // The text it shows for an error message.
-    static QString ExceptionText(const QString& message);
+    static QString exceptionText(const QString& message);
 
     ArtPicture* ProgramIcon;
     QLabel* Copyright;

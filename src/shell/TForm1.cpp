@@ -69,7 +69,7 @@ constexpr std::array<DocumentEntry, 5> Documents{{
 } // namespace
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
-    InitShellArt();
+    initShellArt();
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QVN DRV742 Enervane"));
@@ -81,7 +81,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
 
     AutoUpgraderPro1 = new UpdateChecker(this);
     AutoUpgraderPro1->setObjectName(QStringLiteral("AutoUpgraderPro1"));
-    connect(AutoUpgraderPro1, &UpdateChecker::finished, this, &TForm1::UpdateCheckFinished);
+    connect(AutoUpgraderPro1, &UpdateChecker::finished, this, &TForm1::updateCheckFinished);
 
     createCommands();
     createMenus();
@@ -462,12 +462,12 @@ void TForm1::Timer1Timer() {
 void TForm1::CheckUpdateStartTimerTimer() {
     CheckUpdateStartTimer->stop();
     AutoUpgraderPro1->ShowMessages = false;
-    automaticCheckRunning = AutoUpgraderPro1->CheckForUpdate(true);
+    automaticCheckRunning = AutoUpgraderPro1->checkForUpdate(true);
     if (!automaticCheckRunning)
         STATUSPANEL4->hide();
 }
 
-void TForm1::UpdateCheckFinished(UpdateChecker::Outcome outcome) {
+void TForm1::updateCheckFinished(UpdateChecker::Outcome outcome) {
     if (!automaticCheckRunning) {
         // The user check has shown its own messages.
         CheckForUpdates->setEnabled(true);
@@ -501,7 +501,7 @@ void TForm1::AutoUpdateClick() {
         return; // a user check is on its way and will answer
     AutoUpgraderPro1->ShowMessages = true;
     // One user check at a time; the command comes back when it has answered.
-    if (AutoUpgraderPro1->CheckForUpdate(false))
+    if (AutoUpgraderPro1->checkForUpdate(false))
         CheckForUpdates->setEnabled(false);
 }
 
@@ -540,7 +540,7 @@ void TForm1::GetHelp(const QString& topic) {
     ::GetHelp(topic);
 }
 
-QString TForm1::DocumentFile(const TLink* link) {
+QString TForm1::documentFile(const TLink* link) {
     for (const DocumentEntry& entry : Documents)
         if (link->objectName() == QLatin1String(entry.name))
             return QString::fromLatin1(entry.file);
@@ -548,7 +548,7 @@ QString TForm1::DocumentFile(const TLink* link) {
 }
 
 void TForm1::DocumentLinkClick(TLink* link) {
-    DocumentLink->URL = Shared.ProgramFolder + QLatin1Char('/') + DocumentFile(link);
+    DocumentLink->URL = Shared.ProgramFolder + QLatin1Char('/') + documentFile(link);
     if (QFileInfo(DocumentLink->URL).isFile())
         DocumentLink->Click();
     else

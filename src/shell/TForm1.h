@@ -98,7 +98,7 @@ public:
     QMenu* createPopupMenu() override;
 
     // The document of a link, relative to the program folder.
-    static QString DocumentFile(const TLink* link);
+    static QString documentFile(const TLink* link);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -119,7 +119,7 @@ private:
     void Timer1Timer();
     void CheckUpdateStartTimerTimer();
     void FlashTimerTimer();
-    void UpdateCheckFinished(UpdateChecker::Outcome outcome);
+    void updateCheckFinished(UpdateChecker::Outcome outcome);
     void DocumentLinkClick(TLink* link);
     void ActiveProjectClick();
     void AboutClick();

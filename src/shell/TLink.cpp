@@ -37,7 +37,7 @@ void TLink::Click() {
         return;
     }
     // The shell reports nothing when the target cannot be opened.
-    OpenLinkTarget(URL);
+    openLinkTarget(URL);
 }
 
 void TLink::enterEvent(QEnterEvent* event) {

@@ -12,10 +12,10 @@
 
 void resetProgramState() {
     Shared = SharedState{};
-    ClearParameters();
+    clearParameters();
     WizardFields = WizardFieldTexts{};
-    ResetCalculation();
-    ResetSetupOptions();
+    resetCalculation();
+    resetSetupOptions();
     resetCustomerFields();
     Charts = EstimationCharts{};
 }

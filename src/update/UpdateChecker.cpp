@@ -50,7 +50,7 @@ QString trimmedServer(QString address) {
 
 } // namespace
 
-bool IsVersionNumber(const QString& text) {
+bool isVersionNumber(const QString& text) {
     if (text.isEmpty() || text.size() > MaxVersionLength)
         return false;
     const QStringList parts = text.split(QLatin1Char('.'));
@@ -65,10 +65,10 @@ bool IsVersionNumber(const QString& text) {
     return true;
 }
 
-int CompareVersions(const QString& left, const QString& right) {
+int compareVersions(const QString& left, const QString& right) {
     // An unreadable number counts as 0, so that it never looks newer than a real one.
-    const QStringList a = IsVersionNumber(left) ? left.split(QLatin1Char('.')) : QStringList{};
-    const QStringList b = IsVersionNumber(right) ? right.split(QLatin1Char('.')) : QStringList{};
+    const QStringList a = isVersionNumber(left) ? left.split(QLatin1Char('.')) : QStringList{};
+    const QStringList b = isVersionNumber(right) ? right.split(QLatin1Char('.')) : QStringList{};
     const qsizetype parts = std::max(a.size(), b.size());
     for (qsizetype i = 0; i < parts; ++i) {
         const QString x = i < a.size() ? a.at(i) : QStringLiteral("0");
@@ -80,7 +80,7 @@ int CompareVersions(const QString& left, const QString& right) {
     return 0;
 }
 
-UpdateInfo ParseUpdateInfo(const QByteArray& text) {
+UpdateInfo parseUpdateInfo(const QByteArray& text) {
     if (text.size() > MaxInfoFileSize)
         return {};
     QString whole = QString::fromUtf8(text);
@@ -121,19 +121,19 @@ UpdateInfo ParseUpdateInfo(const QByteArray& text) {
         }
     }
     info.valid =
-        haveVersion && haveUrl && IsVersionNumber(info.version) && isDownloadAddress(info.url);
+        haveVersion && haveUrl && isVersionNumber(info.version) && isDownloadAddress(info.url);
     if (!info.valid)
         return {};
     return info;
 }
 
-QString UpdateServer() {
+QString updateServer() {
     const QString configured = trimmedServer(qEnvironmentVariable("ENERVANE_UPDATE_URL"));
     return configured.isEmpty() ? DefaultUpdateServer : configured;
 }
 
 UpdateChecker::UpdateChecker(QObject* parent)
-    : QObject(parent), network(new QNetworkAccessManager(this)), server(UpdateServer()) {
+    : QObject(parent), network(new QNetworkAccessManager(this)), server(updateServer()) {
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this, [this] {
         if (!reply)
@@ -150,11 +150,11 @@ UpdateChecker::~UpdateChecker() {
     }
 }
 
-QString UpdateChecker::InformationFileUrl() const {
+QString UpdateChecker::informationFileUrl() const {
     return trimmedServer(server) + UpdateInfoPath;
 }
 
-bool UpdateChecker::CheckForUpdate(bool onlyCheck) {
+bool UpdateChecker::checkForUpdate(bool onlyCheck) {
     if (reply)
         return false;
     checkOnly = onlyCheck;
@@ -162,7 +162,7 @@ bool UpdateChecker::CheckForUpdate(bool onlyCheck) {
     tooLarge = false;
     info = {};
 
-    QNetworkRequest request{QUrl(InformationFileUrl())};
+    QNetworkRequest request{QUrl(informationFileUrl())};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -206,8 +206,8 @@ void UpdateChecker::replyFinished() {
     } else if (timedOut || reply->error() != QNetworkReply::NoError) {
         result = classifyFailure();
     } else {
-        info = ParseUpdateInfo(reply->read(MaxInfoFileSize + 1));
-        if (info.valid && CompareVersions(info.version, VersionNumber) > 0)
+        info = parseUpdateInfo(reply->read(MaxInfoFileSize + 1));
+        if (info.valid && compareVersions(info.version, VersionNumber) > 0)
             result = Outcome::UpdateAvailable;
     }
     QNetworkReply* done = reply;

@@ -24,16 +24,16 @@ struct UpdateInfo {
 
 // Reads the information file: an INI text with the section [Update] holding Version= and
 // URL=. Anything it cannot read makes an invalid result, never an error.
-UpdateInfo ParseUpdateInfo(const QByteArray& text);
+UpdateInfo parseUpdateInfo(const QByteArray& text);
 
 // True for a version number of whole numbers separated by points ("1.005.10").
-bool IsVersionNumber(const QString& text);
+bool isVersionNumber(const QString& text);
 // Compares two version numbers part by part as numbers ("1.005.10" > "1.005.9", "1.5" ==
 // "1.005.0"). Negative, zero or positive like strcmp. Both must be version numbers.
-int CompareVersions(const QString& left, const QString& right);
+int compareVersions(const QString& left, const QString& right);
 
 // The server address in use: ENERVANE_UPDATE_URL when set, otherwise the built-in one.
-QString UpdateServer();
+QString updateServer();
 
 // The program's update check. It fetches the information file from the update server over
 // HTTP, never blocking the window, and compares its version with the running one.
@@ -61,14 +61,13 @@ public:
     bool ShowMessages = true;
 
     void setServer(const QString& address) { server = address; }
-    QString Server() const { return server; }
-    QString InformationFileUrl() const;
+    QString informationFileUrl() const;
     // Time allowed for the whole request.
     void setTimeout(int milliseconds) { timeoutMs = milliseconds; }
     int timeout() const { return timeoutMs; }
 
     // Starts a check; false (and nothing happens) while another check is running.
-    bool CheckForUpdate(bool checkOnly);
+    bool checkForUpdate(bool checkOnly);
     bool isRunning() const;
 
 signals:

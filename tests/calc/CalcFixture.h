@@ -12,15 +12,15 @@
 // A fresh estimation: the twenty parameters at their defaults, the wizard fields loaded from
 // them, the setup at its defaults, no results yet.
 inline void startEstimation(int appType) {
-    ResetCalculation();
-    ResetSetupOptions();
+    resetCalculation();
+    resetSetupOptions();
     WizardFields = WizardFieldTexts{};
     DefineAllParameters();
-    LoadFieldsFromParameters();
+    loadFieldsFromParameters();
     Shared.AppType = appType;
 }
 
 inline void setDuty(const QStringList& texts) {
     for (int k = 0; k < 10; ++k)
-        FieldText(10 + k) = texts.value(k);
+        fieldText(10 + k) = texts.value(k);
 }

@@ -60,9 +60,9 @@ private slots:
         QCOMPARE(Results.MotorEfficiency, 0.95);
         QCOMPARE(Results.DriveEfficiency, 0.97);
         QCOMPARE(Results.FanDutyPercent, (std::array<int, 10>{1, 2, 9, 17, 24, 17, 13, 11, 6, 0}));
-        QCOMPARE(FormatFixed(Results.FanHours[4], 2), QStringLiteral("2102.40"));
+        QCOMPARE(formatFixed(Results.FanHours[4], 2), QStringLiteral("2102.40"));
         QCOMPARE(Results.FanHours[9], 0.0);
-        QCOMPARE(FormatFixed(Results.FanTotalHours, 2), QStringLiteral("8760.00"));
+        QCOMPARE(formatFixed(Results.FanTotalHours, 2), QStringLiteral("8760.00"));
 
         const double acrossLine = 8760 * 150 / 0.95 * 0.746 * 0.10;
         QVERIFY(std::fabs(Results.AcrossLineTotalCost - acrossLine) < 1e-9);
@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(Results.VaneTotalCost, fan.VaneTotalCost);
 
         // The user curves, AnnualHours and the no-control total follow the latest run.
-        FieldText(5) = QStringLiteral("100.0");
-        FieldText(1) = QStringLiteral("12");
+        fieldText(5) = QStringLiteral("100.0");
+        fieldText(1) = QStringLiteral("12");
         CalculateEnergy(2);
         QCOMPARE(Results.AnnualHours, 4368);
         QVERIFY(Results.Custom1TotalCost < fan.Custom1TotalCost);
@@ -134,13 +134,13 @@ private slots:
 
     void smallMotorCostsNothingAtLowFlow() {
         startEstimation(1);
-        FieldText(5) = QStringLiteral("1.0");
-        FieldText(4) = QStringLiteral("5.00");
+        fieldText(5) = QStringLiteral("1.0");
+        fieldText(4) = QStringLiteral("5.00");
         QVERIFY(CheckDutyCycle());
         CalculateEnergy(1);
         compareCents(Results.FanVfdCostPerHour, {0.04, 0.03, 0.02, 0.01, 0.01, 0.01, 0, 0, 0, 0});
         QVERIFY(std::fabs(Results.FanVfdTotalCost - 75.336) < 1e-9);
-        QCOMPARE(FormatFixed(Results.FanVfdTotalCost, 3), QStringLiteral("75.336"));
+        QCOMPARE(formatFixed(Results.FanVfdTotalCost, 3), QStringLiteral("75.336"));
     }
 
     void zeroDutyPointCostsNothing() {
@@ -184,19 +184,19 @@ private slots:
         QFETCH(int, days);
         QFETCH(int, weeks);
         QFETCH(int, annual);
-        QCOMPARE(AnnualHoursFor(hours, days, weeks), annual);
+        QCOMPARE(annualHoursFor(hours, days, weeks), annual);
     }
 
     void annualHoursFromFields() {
         startEstimation(1);
-        FieldText(3) = QStringLiteral("51");
+        fieldText(3) = QStringLiteral("51");
         QVERIFY(CheckDutyCycle());
         CalculateEnergy(1);
         QCOMPARE(Results.AnnualHours, 8568);
         QCOMPARE(Results.FanHours[0], 85.68);
     }
 
-    void integerValue_data() {
+    void integerValueCases_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value");
         QTest::newRow("plain") << "17" << 17;
@@ -214,10 +214,10 @@ private slots:
         QTest::newRow("negative beyond 32 bits")
             << "-99999999999" << std::numeric_limits<int>::min();
     }
-    void integerValue() {
+    void integerValueCases() {
         QFETCH(QString, text);
         QFETCH(int, value);
-        QCOMPARE(IntegerValue(text), value);
+        QCOMPARE(integerValue(text), value);
     }
 
     void dutyCapture_data() {
@@ -232,8 +232,8 @@ private slots:
         QFETCH(QString, first);
         QFETCH(int, total);
         startEstimation(1);
-        FieldText(10) = first;
-        QCOMPARE(CaptureDutyCycle(), total);
+        fieldText(10) = first;
+        QCOMPARE(captureDutyCycle(), total);
         QCOMPARE(Results.DutyText[0], first.left(5));
         if (total != 100)
             fake->expect(Icon::Error,
@@ -255,20 +255,20 @@ private slots:
         recalculateHooks().refreshDutyChart = [&] { ++charts; };
         recalculateHooks().refreshSelectedGraph = [&] { ++graphs; };
 
-        FieldText(19) = QStringLiteral("5"); // 10 % flow: the total becomes 105
-        FieldText(18) = QStringLiteral("1");
+        fieldText(19) = QStringLiteral("5"); // 10 % flow: the total becomes 105
+        fieldText(18) = QStringLiteral("1");
         QVERIFY(UpdateDutyTotal());
         QCOMPARE(totals.last(), qMakePair(100, true));
-        QCOMPARE(DutyTotalText(100), QStringLiteral("100%"));
+        QCOMPARE(dutyTotalText(100), QStringLiteral("100%"));
         QCOMPARE(charts, 1);
         QCOMPARE(graphs, 1);
         QCOMPARE(Results.FanDutyPercent[9], 5);
 
-        FieldText(18) = QStringLiteral("0");
+        fieldText(18) = QStringLiteral("0");
         QVERIFY(UpdateDutyTotal());
         QCOMPARE(totals.last(), qMakePair(99, false));
-        QCOMPARE(DutyTotalText(99), QStringLiteral("99!"));
-        QCOMPARE(DutyTotalText(95), QStringLiteral("95!"));
+        QCOMPARE(dutyTotalText(99), QStringLiteral("99!"));
+        QCOMPARE(dutyTotalText(95), QStringLiteral("95!"));
         QCOMPARE(charts, 1); // nothing recalculated
         QCOMPARE(Results.FanDutyPercent[9], 5);
     }
@@ -285,8 +285,8 @@ private slots:
         const double before = Results.FanVfdTotalCost;
         QVERIFY(before > 0);
 
-        FieldText(5) = QStringLiteral("10.0");
-        FieldText(10) = QStringLiteral("2");
+        fieldText(5) = QStringLiteral("10.0");
+        fieldText(10) = QStringLiteral("2");
         fake->expect(Icon::Error,
                      QStringLiteral("Total Duty Cycle Percentages should equal 100%\r"
                                     "Percentages entered currently equal: 101%"),
@@ -298,7 +298,7 @@ private slots:
 
         // Unset hooks are skipped.
         recalculateHooks() = RecalculateHooks{};
-        FieldText(10) = QStringLiteral("1");
+        fieldText(10) = QStringLiteral("1");
         Recalculate();
         QVERIFY(Results.FanVfdTotalCost < before);
     }
@@ -325,7 +325,7 @@ private slots:
         QFETCH(int, overviewApp);
         QFETCH(int, overviewMethod);
         startEstimation(appType);
-        QVERIFY(MethodButtonClick(button));
+        QVERIFY(methodButtonClick(button));
         QCOMPARE(Shared.OverviewAppType, overviewApp);
         QCOMPARE(Shared.OverviewMethod, overviewMethod);
         // The model ran for that application, the results page did not.
@@ -339,15 +339,15 @@ private slots:
                      QStringLiteral("No Speed Control: Energy Cost when the motor is running "
                                     "across the line."),
                      Buttons::Ok);
-        QVERIFY(!MethodButtonClick(QStringLiteral("LINE1")));
+        QVERIFY(!methodButtonClick(QStringLiteral("LINE1")));
         QCOMPARE(Results.FanVfdTotalCost, 0.0);
-        FieldText(10) = QStringLiteral("0");
+        fieldText(10) = QStringLiteral("0");
         fake->expect(Icon::Error,
                      QStringLiteral("Total Duty Cycle Percentages should equal 100%\r"
                                     "Percentages entered currently equal: 99%"),
                      Buttons::Ok);
         Shared.OverviewMethod = 1;
-        QVERIFY(!MethodButtonClick(QStringLiteral("LINE3")));
+        QVERIFY(!methodButtonClick(QStringLiteral("LINE3")));
         QCOMPARE(Shared.OverviewMethod, 1);
         QCOMPARE(Results.FanVfdTotalCost, 0.0);
     }
@@ -362,14 +362,14 @@ private slots:
         QCOMPARE(Results.FanVfdTotalCost, 0.0);
     }
 
-    void cube() {
+    void cubeCases() {
         const double expected[10] = {1.0,   0.729, 0.512, 0.343, 0.216,
                                      0.125, 0.064, 0.027, 0.008, 0.001};
         for (int k = 0; k < 10; ++k)
-            QVERIFY(std::fabs(static_cast<double>(Cube(k)) - expected[k]) < 1e-15);
+            QVERIFY(std::fabs(static_cast<double>(cube(k)) - expected[k]) < 1e-15);
     }
 
-    void roundToCents_data() {
+    void roundToCentsCases_data() {
         QTest::addColumn<double>("input");
         QTest::addColumn<double>("cents");
         QTest::newRow("down") << 12.1432 << 12.14;
@@ -386,28 +386,28 @@ private slots:
         QTest::newRow("large with cents") << 12345678901234.565 << 12345678901234.56;
         QTest::newRow("zero") << 0.0 << 0.0;
     }
-    void roundToCents() {
+    void roundToCentsCases() {
         QFETCH(double, input);
         QFETCH(double, cents);
-        compareExactly(RoundToCents(static_cast<long double>(input)), cents);
+        compareExactly(roundToCents(static_cast<long double>(input)), cents);
     }
 
     void roundToCentsTakesEighteenDigitsFirst() {
         // Just below half a cent, closer than the eighteenth digit: counts as the half.
         const long double nearHalf = 0.015L - 1e-21L;
         QVERIFY(nearHalf < 0.015L);
-        QCOMPARE(RoundToCents(nearHalf), 0.02);
-        QCOMPARE(RoundToCents(-nearHalf), -0.02);
+        QCOMPARE(roundToCents(nearHalf), 0.02);
+        QCOMPARE(roundToCents(-nearHalf), -0.02);
         // Clearly below: down.
-        QCOMPARE(RoundToCents(0.015L - 1e-15L), 0.01);
+        QCOMPARE(roundToCents(0.015L - 1e-15L), 0.01);
         // A large amount: its eighteenth digit lies at the fifth decimal, so .444999 is taken
         // as .44500 first and then rounds up, although it lies well below the half cent.
-        compareExactly(RoundToCents(1234567890123.444999L), 1234567890123.45);
-        compareExactly(RoundToCents(-1234567890123.444999L), -1234567890123.45);
-        compareExactly(RoundToCents(1234567890123.444949L), 1234567890123.44);
+        compareExactly(roundToCents(1234567890123.444999L), 1234567890123.45);
+        compareExactly(roundToCents(-1234567890123.444999L), -1234567890123.45);
+        compareExactly(roundToCents(1234567890123.444949L), 1234567890123.44);
         // 5000 HP at 100 cents over a stored curve entry of 0.0001: tens of millions an hour.
-        compareExactly(RoundToCents(74600000.00499999997L), 74600000.01);
-        QVERIFY(std::isinf(RoundToCents(std::numeric_limits<long double>::infinity())));
+        compareExactly(roundToCents(74600000.00499999997L), 74600000.01);
+        QVERIFY(std::isinf(roundToCents(std::numeric_limits<long double>::infinity())));
     }
 
     void zeroCurveEntryMarksMethodUnavailable() {
@@ -459,8 +459,8 @@ private slots:
         for (int app : {1, 2}) {
             startEstimation(app);
             Setup.VfdCurve[0] = driveEfficiency;
-            FieldText(6) = motorEfficiency;
-            FieldText(5) = motorHP;
+            fieldText(6) = motorEfficiency;
+            fieldText(5) = motorHP;
             QVERIFY(CheckDutyCycle());
             CalculateEnergy(app);
             QCOMPARE(app == 1 ? Results.FanVfdAvailable : Results.PumpVfdAvailable, driveAvailable);
@@ -481,7 +481,7 @@ private slots:
         }
     }
 
-    void fieldNumber_data() {
+    void fieldNumberCases_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
         QTest::newRow("fixed") << "10.00" << 10.0;
@@ -497,27 +497,27 @@ private slots:
         QTest::newRow("too large") << "1e999" << std::numeric_limits<double>::max();
         QTest::newRow("too small") << "1e-999" << 0.0;
     }
-    void fieldNumber() {
+    void fieldNumberCases() {
         QFETCH(QString, text);
         QFETCH(double, value);
-        QCOMPARE(FieldNumber(text), value);
+        QCOMPARE(fieldNumber(text), value);
     }
 
     void fieldsFromParameters() {
         startEstimation(1);
-        QCOMPARE(FieldText(1), QStringLiteral("24"));
-        QCOMPARE(FieldText(4), QStringLiteral("10.00"));
-        QCOMPARE(FieldText(5), QStringLiteral("150.0"));
-        QCOMPARE(FieldText(9), QStringLiteral("0"));
-        QCOMPARE(FieldText(14), QStringLiteral("24"));
-        QCOMPARE(FieldText(20), QStringLiteral("1"));
-        QCOMPARE(FieldName(1), QStringLiteral("A101"));
-        QCOMPARE(FieldName(20), QStringLiteral("A120"));
-        FieldText(5) = QStringLiteral("75.5");
-        StoreFieldsToParameters();
+        QCOMPARE(fieldText(1), QStringLiteral("24"));
+        QCOMPARE(fieldText(4), QStringLiteral("10.00"));
+        QCOMPARE(fieldText(5), QStringLiteral("150.0"));
+        QCOMPARE(fieldText(9), QStringLiteral("0"));
+        QCOMPARE(fieldText(14), QStringLiteral("24"));
+        QCOMPARE(fieldText(20), QStringLiteral("1"));
+        QCOMPARE(fieldName(1), QStringLiteral("A101"));
+        QCOMPARE(fieldName(20), QStringLiteral("A120"));
+        fieldText(5) = QStringLiteral("75.5");
+        storeFieldsToParameters();
         QCOMPARE(Parameter(5).value, 75.5f);
-        QVERIFY(FieldText(0).isEmpty());
-        QVERIFY(FieldText(21).isEmpty());
+        QVERIFY(fieldText(0).isEmpty());
+        QVERIFY(fieldText(21).isEmpty());
     }
 };
 

@@ -24,8 +24,8 @@ PageColor color(const char* name) {
 // The defaults with the given drive cost, incentive per HP and incentive kind, recalculated.
 void runFan(const QString& driveCost, const QString& incentive, bool oneTime) {
     startEstimation(1);
-    FieldText(9) = driveCost;
-    FieldText(8) = incentive;
+    fieldText(9) = driveCost;
+    fieldText(8) = incentive;
     if (oneTime)
         Incentive01Click();
     else
@@ -40,24 +40,24 @@ class TestSavings : public DesktopTestCase {
 private slots:
     void fanPageTexts() {
         runFan(QStringLiteral("0"), QStringLiteral("0.0"), true);
-        QCOMPARE(text("FLOWM"), QStringLiteral("Payback Estimation: Fan Application "));
+        QCOMPARE(text("FLOWM"), QStringLiteral("payback Estimation: Fan Application "));
         QCOMPARE(text("LINE1"), QStringLiteral("No Speed Control"));
         QCOMPARE(text("LINE2"), QStringLiteral("Variable Frequency Drive"));
         QCOMPARE(text("LINE3"), QStringLiteral("Outlet Damper Control"));
         QCOMPARE(text("LINE4"), QStringLiteral("Inlet Vane Control"));
         QCOMPARE(text("VAL1"), QStringLiteral("$103,184"));
-        QCOMPARE(text("VAL1"), MoneyText(Results.AcrossLineTotalCost));
-        QCOMPARE(text("VAL2"), MoneyText(Results.FanVfdTotalCost));
-        QCOMPARE(text("VAL3"), MoneyText(Results.DamperTotalCost));
-        QCOMPARE(text("VAL4"), MoneyText(Results.VaneTotalCost));
+        QCOMPARE(text("VAL1"), moneyText(Results.AcrossLineTotalCost));
+        QCOMPARE(text("VAL2"), moneyText(Results.FanVfdTotalCost));
+        QCOMPARE(text("VAL3"), moneyText(Results.DamperTotalCost));
+        QCOMPARE(text("VAL4"), moneyText(Results.VaneTotalCost));
         for (const char* name : {"VAL2", "VAL3", "VAL4", "VALUE1", "VALUE2", "VALUE3"})
             QVERIFY2(QRegularExpression(QStringLiteral("^\\$\\d{1,3}(,\\d{3})*$"))
                          .match(text(name))
                          .hasMatch(),
                      name);
-        QCOMPARE(text("VALUE1"), MoneyText(Results.AcrossLineTotalCost - Results.FanVfdTotalCost));
-        QCOMPARE(text("VALUE2"), MoneyText(Results.DamperTotalCost - Results.FanVfdTotalCost));
-        QCOMPARE(text("VALUE3"), MoneyText(Results.VaneTotalCost - Results.FanVfdTotalCost));
+        QCOMPARE(text("VALUE1"), moneyText(Results.AcrossLineTotalCost - Results.FanVfdTotalCost));
+        QCOMPARE(text("VALUE2"), moneyText(Results.DamperTotalCost - Results.FanVfdTotalCost));
+        QCOMPARE(text("VALUE3"), moneyText(Results.VaneTotalCost - Results.FanVfdTotalCost));
         QCOMPARE(text("CONTROL1"), QStringLiteral("No Speed Control"));
         QCOMPARE(text("CONTROL2"), QStringLiteral("Outlet Damper Control"));
         QCOMPARE(text("CONTROL3"), QStringLiteral("Inlet Vane Control"));
@@ -106,11 +106,11 @@ private slots:
         startEstimation(1);
         Setup.Custom1Enabled = true;
         Setup.Custom1Name = QStringLiteral("My Curve");
-        FieldText(9) = QStringLiteral("20000");
+        fieldText(9) = QStringLiteral("20000");
         Recalculate();
         QVERIFY(visible("LINECUSTOM1"));
         QCOMPARE(text("LINECUSTOM1"), QStringLiteral("My Curve"));
-        QCOMPARE(text("VALCUSTOM1"), MoneyText(Results.Custom1TotalCost));
+        QCOMPARE(text("VALCUSTOM1"), moneyText(Results.Custom1TotalCost));
         QCOMPARE(text("CONTROL4"), QStringLiteral("My Curve"));
         QCOMPARE(text("VALUE4"), QStringLiteral("$-712"));
         QCOMPARE(text("PAYBACK4"), QStringLiteral("My Curve"));
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(!visible("LINECUSTOM2"));
 
         // A one-time incentive of at least the drive cost: immediate, whatever the savings.
-        FieldText(8) = QStringLiteral("133.4"); // 150 HP x 133.4 = 20010
+        fieldText(8) = QStringLiteral("133.4"); // 150 HP x 133.4 = 20010
         Recalculate();
         QCOMPARE(text("PAYBACKVALUE4"), QStringLiteral("Immediate"));
         // Yearly: the incentive every year outweighs the negative savings.
@@ -127,7 +127,7 @@ private slots:
         Recalculate();
         QCOMPARE(
             text("PAYBACKVALUE4"),
-            PaybackYearsText(20000 / (Results.Custom1TotalCost - Results.FanVfdTotalCost + 20010)));
+            paybackYearsText(20000 / (Results.Custom1TotalCost - Results.FanVfdTotalCost + 20010)));
         QCOMPARE(color("PAYBACKVALUE4"), PageColor::Black);
     }
 
@@ -162,7 +162,7 @@ private slots:
         QFETCH(bool, oneTime);
         QFETCH(QString, expected);
         QFETCH(bool, red);
-        const PaybackResult result = Payback(
+        const PaybackResult result = payback(
             savings, incentive, cost, oneTime ? IncentiveKind::OneTime : IncentiveKind::Yearly);
         QCOMPARE(result.text, expected);
         QCOMPARE(result.red, red);
@@ -175,12 +175,12 @@ private slots:
         Shared.AppType = 2;
         Setup.Custom2Enabled = true;
         Recalculate();
-        QCOMPARE(text("FLOWM"), QStringLiteral("Payback Estimation: Pump Application "));
+        QCOMPARE(text("FLOWM"), QStringLiteral("payback Estimation: Pump Application "));
         QCOMPARE(text("LINE3"), QStringLiteral("Throttling Valve Control"));
         QCOMPARE(text("CONTROL2"), QStringLiteral("Throttling Valve Control"));
         QCOMPARE(text("PAYBACK2"), QStringLiteral("Throttling Valve"));
-        QCOMPARE(text("VAL2"), MoneyText(Results.PumpVfdTotalCost));
-        QCOMPARE(text("VAL3"), MoneyText(Results.ValveTotalCost));
+        QCOMPARE(text("VAL2"), moneyText(Results.PumpVfdTotalCost));
+        QCOMPARE(text("VAL3"), moneyText(Results.ValveTotalCost));
         for (const char* name : {"LINE4", "VAL4", "CONTROL3", "VALUE3"})
             QVERIFY2(!visible(name), name);
         QVERIFY(text("PAYBACK3").isEmpty());
@@ -200,19 +200,19 @@ private slots:
 
     void incentiveKindFromA120() {
         startEstimation(1);
-        QVERIFY(OneTimeIncentiveSelected());
+        QVERIFY(oneTimeIncentiveSelected());
         Incentive02Click();
-        QCOMPARE(FieldText(20), QStringLiteral("0"));
-        QVERIFY(!OneTimeIncentiveSelected());
+        QCOMPARE(fieldText(20), QStringLiteral("0"));
+        QVERIFY(!oneTimeIncentiveSelected());
         Incentive01Click();
-        QCOMPARE(FieldText(20), QStringLiteral("1"));
-        QVERIFY(OneTimeIncentiveSelected());
+        QCOMPARE(fieldText(20), QStringLiteral("1"));
+        QVERIFY(oneTimeIncentiveSelected());
     }
 
     void unavailableMethodsOnThePage() {
         startEstimation(1);
         Setup.DamperCurve[3] = 0;
-        FieldText(9) = QStringLiteral("20000");
+        fieldText(9) = QStringLiteral("20000");
         Recalculate();
         QCOMPARE(text("VAL3"), UnavailableText);
         QCOMPARE(text("VALUE2"), UnavailableText);
@@ -246,7 +246,7 @@ private slots:
         startEstimation(1);
         Setup.Custom1Enabled = true;
         Setup.Custom1Curve[0] = 1e-300;
-        FieldText(9) = QStringLiteral("20000");
+        fieldText(9) = QStringLiteral("20000");
         Recalculate();
         QVERIFY(!Results.Custom1Available);
         QCOMPARE(Results.Custom1TotalCost, 0.0);
@@ -265,7 +265,7 @@ private slots:
     }
 
     void thousandsSeparatorFromLocale() {
-        ApplyLocaleMarks(QStringLiteral(","), QStringLiteral("."));
+        applyLocaleMarks(QStringLiteral(","), QStringLiteral("."));
         runFan(QStringLiteral("0"), QStringLiteral("0.0"), true);
         QCOMPARE(text("VAL1"), QStringLiteral("$103.184"));
     }

@@ -73,14 +73,14 @@ private slots:
     void init() {
         env = std::make_unique<TestEnvironment>();
         fake = std::make_unique<FakeDesktop>();
-        ResetCalculation();
+        resetCalculation();
         ResetCharts();
         FillSampleResults();
         Shared.AppType = 1;
     }
     void cleanup() {
         QVERIFY(fake->allShown());
-        ResetCalculation();
+        resetCalculation();
         fake.reset();
         env.reset();
     }
@@ -101,7 +101,7 @@ private slots:
             QVERIFY(chart.view.orthogonal);
             QCOMPARE(chart.view.rotation, 345);
             for (int slot = 0; slot < 5; ++slot) {
-                QCOMPARE(chart.series[slot].color, SlotColor(slot + 1));
+                QCOMPARE(chart.series[slot].color, slotColor(slot + 1));
                 QCOMPARE(chart.series[slot].kind, chart.series[0].kind);
             }
         }
@@ -112,11 +112,11 @@ private slots:
         QCOMPARE(Charts.Graph[4].series[0].kind, SeriesKind::Bar);
         QCOMPARE(Charts.Graph[5].series[0].kind, SeriesKind::FastLine);
         QCOMPARE(Charts.Graph[5].series[0].penWidth, 2);
-        QCOMPARE(SlotColor(1), QColor(0, 255, 0));
-        QCOMPARE(SlotColor(2), QColor(255, 0, 0));
-        QCOMPARE(SlotColor(3), QColor(0, 0, 255));
-        QCOMPARE(SlotColor(4), QColor(0, 128, 0));
-        QCOMPARE(SlotColor(5), QColor(255, 255, 0));
+        QCOMPARE(slotColor(1), QColor(0, 255, 0));
+        QCOMPARE(slotColor(2), QColor(255, 0, 0));
+        QCOMPARE(slotColor(3), QColor(0, 0, 255));
+        QCOMPARE(slotColor(4), QColor(0, 128, 0));
+        QCOMPARE(slotColor(5), QColor(255, 255, 0));
 
         const ChartModel& duty = Charts.DutyChart;
         QCOMPARE(duty.name, QStringLiteral("DutyChart"));
@@ -332,21 +332,21 @@ private slots:
     }
 
     void dutyColorFollowsTheTotal() {
-        DutyTotalChanged(95);
+        dutyChartTotalChanged(95);
         QCOMPARE(Charts.DutyChart.series[0].color, QColor(Qt::red));
-        DutyTotalChanged(100);
+        dutyChartTotalChanged(100);
         QCOMPARE(Charts.DutyChart.series[0].color, QColor(Qt::blue));
-        DutyTotalChanged(101);
+        dutyChartTotalChanged(101);
         QCOMPARE(Charts.DutyChart.series[0].color, QColor(Qt::red));
     }
 
     // Through the recalculation: a wrong total keeps the last valid bars and turns them red;
     // the chosen graph is refilled only after a successful check.
     void recalculationSteps() {
-        InstallChartSteps();
+        installChartSteps();
         const int good[10] = {0, 5, 10, 15, 24, 20, 15, 8, 3, 0};
         for (int i = 0; i < 10; ++i)
-            FieldText(10 + i) = QString::number(good[i]);
+            fieldText(10 + i) = QString::number(good[i]);
         Results = CalcResults{};
         Results.FanDutyPercent = {0, 5, 10, 15, 24, 20, 15, 8, 3, 0};
         Charts.SelectionGraphType = 2;
@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(bars.size(), 11);
         QCOMPARE(bars[6], QPointF(60, 24));
 
-        FieldText(10) = QStringLiteral("1"); // 101 %
+        fieldText(10) = QStringLiteral("1"); // 101 %
         UpdateDutyTotal();
         QCOMPARE(Charts.DutyChart.series[0].color, QColor(Qt::red));
         Charts.SelectionGraphType = 0;
@@ -380,9 +380,9 @@ private slots:
     void earlierDutyStepStillRuns() {
         int seen = -1;
         recalculateHooks().dutyTotalChanged = [&seen](int total, bool) { seen = total; };
-        InstallChartSteps();
+        installChartSteps();
         for (int i = 0; i < 10; ++i)
-            FieldText(10 + i) = QStringLiteral("9");
+            fieldText(10 + i) = QStringLiteral("9");
         UpdateDutyTotal();
         QCOMPARE(seen, 90);
         QCOMPARE(Charts.DutyChart.series[0].color, QColor(Qt::red));
@@ -399,7 +399,7 @@ private slots:
         ShowGraphOfType();
         for (int c = 0; c < GraphChartCount; ++c)
             QCOMPARE(Charts.Graph[c].visible, c + 1 == graphType);
-        QCOMPARE(GraphChart(graphType) != nullptr, graphType >= 1 && graphType <= 6);
+        QCOMPARE(graphChart(graphType) != nullptr, graphType >= 1 && graphType <= 6);
     }
 
     void patterns() {
@@ -422,25 +422,25 @@ private slots:
     }
 
     void viewSettings() {
-        SetGraphs3D(false);
-        SetGraphsDepth(40);
-        RotateGraphs(300);
+        setGraphs3D(false);
+        setGraphsDepth(40);
+        rotateGraphs(300);
         for (const ChartModel& chart : Charts.Graph) {
             QVERIFY(!chart.view.enabled);
             QCOMPARE(chart.view.depth, 40);
             QVERIFY(!chart.view.orthogonal);
             QCOMPARE(chart.view.rotation, 300);
         }
-        SetGraphsDepth(0);
+        setGraphsDepth(0);
         QCOMPARE(Charts.Graph[0].view.depth, 1);
-        SetGraphsDepth(1000);
+        setGraphsDepth(1000);
         QCOMPARE(Charts.Graph[0].view.depth, 100);
-        RotateGraphs(10);
+        rotateGraphs(10);
         QCOMPARE(Charts.Graph[0].view.rotation, 270);
 
-        RotateGraphs(300);
-        SetGraphsDepth(40);
-        ResetGraphsView();
+        rotateGraphs(300);
+        setGraphsDepth(40);
+        resetGraphsView();
         for (const ChartModel& chart : Charts.Graph) {
             QVERIFY(chart.view.orthogonal);
             QCOMPARE(chart.view.rotation, 345);
@@ -449,13 +449,13 @@ private slots:
         }
     }
 
-    void showTimeView() {
-        RotateGraphs(300);
+    void showTimeViewCases() {
+        rotateGraphs(300);
         for (ChartModel& chart : Charts.Graph) {
             chart.zoomX = AxisRange{10, 20};
             chart.zoomY = AxisRange{0, 5};
         }
-        ApplyShowTimeView();
+        applyShowTimeView();
         for (int c = 0; c < GraphChartCount; ++c) {
             const ChartModel& chart = Charts.Graph[c];
             QVERIFY(!chart.zoomX && !chart.zoomY);

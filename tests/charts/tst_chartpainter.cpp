@@ -30,7 +30,7 @@ ChartModel separateBars(SeriesKind kind) {
     for (int slot = 1; slot <= 5; ++slot) {
         ChartSeries s;
         s.kind = kind;
-        s.color = SlotColor(slot);
+        s.color = slotColor(slot);
         s.title = QStringLiteral("Slot %1").arg(slot);
         const double flow = 10.0 * slot, value = 1000.0 + 500 * slot;
         s.points << (kind == SeriesKind::HorizBar ? QPointF(value, flow) : QPointF(flow, value));
@@ -68,7 +68,7 @@ QByteArray paintedSvg(const ChartModel& model) {
     QPicture picture;
     {
         QPainter painter(&picture);
-        PaintChart(painter, model, QRectF(0, 0, 800, 500));
+        paintChart(painter, model, QRectF(0, 0, 800, 500));
     }
     picture.setBoundingRect(QRect(0, 0, 800, 500));
     return svgOf(picture);
@@ -117,7 +117,7 @@ private slots:
         env.reset();
     }
 
-    void niceScale_data() {
+    void niceScaleCases_data() {
         QTest::addColumn<double>("lo");
         QTest::addColumn<double>("hi");
         QTest::addColumn<int>("ticks");
@@ -132,11 +132,11 @@ private slots:
         QTest::newRow("all zero") << 0.0 << 0.0 << 5 << 0.0 << 1.0 << 0.2 << "1.0";
         QTest::newRow("millions") << 0.0 << 2.4e6 << 6 << 0.0 << 2.5e6 << 5e5 << "2,500,000";
     }
-    void niceScale() {
+    void niceScaleCases() {
         QFETCH(double, lo);
         QFETCH(double, hi);
         QFETCH(int, ticks);
-        const AxisScale s = NiceScale(lo, hi, ticks);
+        const AxisScale s = niceScale(lo, hi, ticks);
         QTEST(s.min, "min");
         QTEST(s.max, "max");
         QTEST(s.step, "step");
@@ -148,13 +148,13 @@ private slots:
 
     void badScalesStayFinite() {
         for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
-            const AxisScale s = NiceScale(0, bad, 5);
+            const AxisScale s = niceScale(0, bad, 5);
             QVERIFY(std::isfinite(s.min) && std::isfinite(s.max) && s.step > 0);
             QVERIFY(s.ticks().size() < 50);
         }
         // Finite ends whose distance is not.
         const double most = std::numeric_limits<double>::max();
-        const AxisScale wide = NiceScale(-most, most, 5);
+        const AxisScale wide = niceScale(-most, most, 5);
         QVERIFY(std::isfinite(wide.min) && std::isfinite(wide.max) && std::isfinite(wide.step));
         QVERIFY(wide.min < 0 && wide.max > 0 && wide.step > 0);
         QVERIFY(!wide.ticks().isEmpty());
@@ -186,13 +186,13 @@ private slots:
         }
         setView(m, view);
         const QSize size(800, 500);
-        const QImage image = RenderChartImage(m, size);
+        const QImage image = renderChartImage(m, size);
         for (int i = 0; i < 5; ++i) {
             const int point = SeriesKind(kind) == SeriesKind::Area ? 5 : 0;
             const std::optional<QPointF> at =
-                ChartMarkPosition(m, QRectF(0, 0, 800, 500), i, point);
+                chartMarkPosition(m, QRectF(0, 0, 800, 500), i, point);
             QVERIFY(at.has_value());
-            QCOMPARE(pixelAt(image, *at), SlotColor(i + 1));
+            QCOMPARE(pixelAt(image, *at), slotColor(i + 1));
         }
     }
 
@@ -208,20 +208,20 @@ private slots:
         for (int slot : {1, 2}) {
             ChartSeries s;
             s.kind = SeriesKind::Bar;
-            s.color = SlotColor(slot);
+            s.color = slotColor(slot);
             s.points << QPointF(0, 0) << QPointF(50, slot == 1 ? 400 : 1000) << QPointF(100, 0);
             m.series << s;
         }
         setView(m, view);
         m.view.depth = 20;
         const QRectF r(0, 0, 800, 500);
-        const QImage image = RenderChartImage(m, QSize(800, 500));
-        QCOMPARE(pixelAt(image, *ChartMarkPosition(m, r, 0, 1)), SlotColor(1));
+        const QImage image = renderChartImage(m, QSize(800, 500));
+        QCOMPARE(pixelAt(image, *chartMarkPosition(m, r, 0, 1)), slotColor(1));
         // high up on the back bar, above the front one
-        const ChartGeometry g = ChartFrontGeometry(m, r);
-        QPointF high = *ChartMarkPosition(m, r, 1, 1);
+        const ChartGeometry g = chartFrontGeometry(m, r);
+        QPointF high = *chartMarkPosition(m, r, 1, 1);
         high.setY(high.y() - 0.3 * g.front.height());
-        QCOMPARE(pixelAt(image, high), SlotColor(2));
+        QCOMPARE(pixelAt(image, high), slotColor(2));
     }
 
     void patternedBarShowsBothColors_data() {
@@ -240,14 +240,14 @@ private slots:
             ApplyFillPatterns();
             m = Charts.Graph[4];
             setView(m, view);
-            const QImage image = RenderChartImage(m, QSize(800, 500));
+            const QImage image = renderChartImage(m, QSize(800, 500));
             for (int slot = 0; slot < 2; ++slot) {
-                const QPointF c = *ChartMarkPosition(m, r, slot, 6); // 60 % flow
+                const QPointF c = *chartMarkPosition(m, r, slot, 6); // 60 % flow
                 int inColor = 0, white = 0, other = 0;
                 for (int dy = -8; dy <= 8; ++dy)
                     for (int dx = -4; dx <= 4; ++dx) {
                         const QColor p = image.pixelColor(c.toPoint() + QPoint(dx, dy));
-                        if (p == SlotColor(slot + 1))
+                        if (p == slotColor(slot + 1))
                             ++inColor;
                         else if (p == QColor(Qt::white))
                             ++white;
@@ -300,9 +300,9 @@ private slots:
         QVERIFY(!svg.contains("Switched off"));
         QVERIFY(!svg.contains("Not for the legend"));
         // The unmarked series is still drawn; the switched-off one is not.
-        const QImage image = RenderChartImage(m, QSize(800, 500));
-        QCOMPARE(pixelAt(image, *ChartMarkPosition(m, QRectF(0, 0, 800, 500), 2, 0)), SlotColor(3));
-        QVERIFY(!ChartMarkPosition(m, QRectF(0, 0, 800, 500), 1, 0).has_value());
+        const QImage image = renderChartImage(m, QSize(800, 500));
+        QCOMPARE(pixelAt(image, *chartMarkPosition(m, QRectF(0, 0, 800, 500), 2, 0)), slotColor(3));
+        QVERIFY(!chartMarkPosition(m, QRectF(0, 0, 800, 500), 1, 0).has_value());
     }
 
     // Nothing a chart can hold makes the painter fail.
@@ -332,15 +332,15 @@ private slots:
         m.view.depth = 100;
         m.view.rotation = 270;
         for (const QSize size : {QSize(800, 500), QSize(5, 5), QSize(3000, 40)}) {
-            const QImage image = RenderChartImage(m, size);
+            const QImage image = renderChartImage(m, size);
             QCOMPARE(image.size(), size);
         }
         m.zoomX = AxisRange{5, 5};
         m.zoomY = AxisRange{7, -7};
-        QCOMPARE(RenderChartImage(m, QSize(400, 300)).size(), QSize(400, 300));
+        QCOMPARE(renderChartImage(m, QSize(400, 300)).size(), QSize(400, 300));
         ChartModel none;
         setView(none, view);
-        QCOMPARE(RenderChartImage(none, QSize(400, 300)).size(), QSize(400, 300));
+        QCOMPARE(renderChartImage(none, QSize(400, 300)).size(), QSize(400, 300));
     }
 
     void zoomShowsTheWindow() {
@@ -348,7 +348,7 @@ private slots:
         ChartModel m = Charts.Graph[4];
         m.zoomX = AxisRange{40, 60};
         m.zoomY = AxisRange{0, 2000};
-        const ChartGeometry g = ChartFrontGeometry(m, QRectF(0, 0, 800, 500));
+        const ChartGeometry g = chartFrontGeometry(m, QRectF(0, 0, 800, 500));
         QCOMPARE(g.x.min, 40.0);
         QCOMPARE(g.x.max, 60.0);
         QCOMPARE(g.y.max, 2000.0);
@@ -363,37 +363,37 @@ private slots:
         ApplyFillPatterns();
         ChartModel& chart = Charts.Graph[4];
         chart.size = QSize(700, 420);
-        const QString name = ReportPictureName(1);
+        const QString name = reportPictureName(1);
         QCOMPARE(name, Shared.TempFolder + QStringLiteral("/QVN_EE1.WMF"));
-        QVERIFY(SaveChartPicture(chart, name));
+        QVERIFY(saveChartPicture(chart, name));
         QPicture picture;
-        QVERIFY(LoadChartPicture(name, picture));
+        QVERIFY(loadChartPicture(name, picture));
         QCOMPARE(picture.boundingRect(), QRect(0, 0, 700, 420));
         const QByteArray svg = svgOf(picture);
         QVERIFY(svg.contains("Annual Operating Cost / Fan Application"));
         QVERIFY(svg.contains("Eddy Coupling"));
         QVERIFY(svg.contains("Operating cost $"));
         // drawn again, the picture is the chart, hatches and all
-        const QImage direct = RenderChartImage(chart, QSize(700, 420));
+        const QImage direct = renderChartImage(chart, QSize(700, 420));
         QVERIFY(differingShare(imageOf(picture, QSize(700, 420)), direct) < 0.01);
         const QImage solid = [&] {
             Charts.Pattern = false;
             ApplyFillPatterns();
-            return RenderChartImage(chart, QSize(700, 420));
+            return renderChartImage(chart, QSize(700, 420));
         }();
         QVERIFY(differingShare(imageOf(picture, QSize(700, 420)), solid) > 0.01);
     }
 
     void badPictureFilesDoNotLoad() {
         QPicture picture;
-        QVERIFY(!LoadChartPicture(env->file(QStringLiteral("missing.WMF")), picture));
+        QVERIFY(!loadChartPicture(env->file(QStringLiteral("missing.WMF")), picture));
         QFile junk(env->file(QStringLiteral("junk.WMF")));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(5000, '\x7f'));
         junk.close();
-        QVERIFY(!LoadChartPicture(junk.fileName(), picture));
+        QVERIFY(!loadChartPicture(junk.fileName(), picture));
         QVERIFY(picture.isNull());
-        QVERIFY(!SaveChartPicture(Charts.Graph[4], env->file(QStringLiteral("no/such/dir/x.WMF"))));
+        QVERIFY(!saveChartPicture(Charts.Graph[4], env->file(QStringLiteral("no/such/dir/x.WMF"))));
     }
 
     void reportPictures_data() {
@@ -415,7 +415,7 @@ private slots:
                                  "Percentage Time per percentage Flow Graph for Fans"};
         for (int n = 1; n <= 3; ++n) {
             QPicture picture;
-            QVERIFY(LoadChartPicture(ReportPictureName(n), picture));
+            QVERIFY(loadChartPicture(reportPictureName(n), picture));
             QVERIFY2(svgOf(picture).contains(titles[n - 1]), titles[n - 1]);
         }
         // the graphs on screen and the selection list are left alone
@@ -424,10 +424,10 @@ private slots:
         // the pictures are of the chart of the graph type, as the screen shows it
         FillCostGraph();
         QPicture cost;
-        QVERIFY(LoadChartPicture(ReportPictureName(1), cost));
+        QVERIFY(loadChartPicture(reportPictureName(1), cost));
         const QSize size = Charts.Graph[chartIndex].size;
         QVERIFY(differingShare(imageOf(cost, size),
-                               RenderChartImage(Charts.Graph[chartIndex], size)) < 0.01);
+                               renderChartImage(Charts.Graph[chartIndex], size)) < 0.01);
     }
 
     void reportPicturesFailWhenTheFolderIsGone() {
@@ -442,12 +442,12 @@ private slots:
         FillCostGraph();
         const ChartModel& chart = Charts.Graph[4];
         const QSize size(800, 500);
-        QCOMPARE(ExportChart(chart, env->file(QStringLiteral("g.png")), size), QString());
+        QCOMPARE(exportChart(chart, env->file(QStringLiteral("g.png")), size), QString());
         QImage png(env->file(QStringLiteral("g.png")));
         QCOMPARE(png.size(), size);
-        QCOMPARE(ExportChart(chart, env->file(QStringLiteral("g.svg")), size), QString());
+        QCOMPARE(exportChart(chart, env->file(QStringLiteral("g.svg")), size), QString());
         QVERIFY(readAll(env->file(QStringLiteral("g.svg"))).contains("Outlet Damper"));
-        QCOMPARE(ExportChart(chart, env->file(QStringLiteral("g.PDF")), size), QString());
+        QCOMPARE(exportChart(chart, env->file(QStringLiteral("g.PDF")), size), QString());
         QVERIFY(readAll(env->file(QStringLiteral("g.PDF"))).startsWith("%PDF"));
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (!pdftotext.isEmpty()) {
@@ -459,9 +459,9 @@ private slots:
                      qPrintable(text));
             QVERIFY(text.contains(QStringLiteral("Inlet Vane")));
         }
-        QVERIFY(!ExportChart(chart, env->file(QStringLiteral("g.bmp")), size).isEmpty());
+        QVERIFY(!exportChart(chart, env->file(QStringLiteral("g.bmp")), size).isEmpty());
         QVERIFY(!QFile::exists(env->file(QStringLiteral("g.bmp"))));
-        QVERIFY(!ExportChart(chart, env->file(QStringLiteral("none/g.png")), size).isEmpty());
+        QVERIFY(!exportChart(chart, env->file(QStringLiteral("none/g.png")), size).isEmpty());
     }
 
     // Not a check: writes every kind in every view for a person to look at.
@@ -484,7 +484,7 @@ private slots:
                     model.view.rotation = qEnvironmentVariableIntValue("ENERVANE_CHART_ROTATION");
                 if (qEnvironmentVariableIsSet("ENERVANE_CHART_DEPTH"))
                     model.view.depth = qEnvironmentVariableIntValue("ENERVANE_CHART_DEPTH");
-                const QImage image = RenderChartImage(model, QSize(800, 500));
+                const QImage image = renderChartImage(model, QSize(800, 500));
                 QVERIFY(image.save(QStringLiteral("%1/chart%2-%3.png")
                                        .arg(QString::fromLocal8Bit(folder))
                                        .arg(c + 1)
@@ -492,7 +492,7 @@ private slots:
             }
         }
         RefreshDutyChart();
-        QVERIFY(RenderChartImage(Charts.DutyChart, QSize(320, 260))
+        QVERIFY(renderChartImage(Charts.DutyChart, QSize(320, 260))
                     .save(QString::fromLocal8Bit(folder) + QStringLiteral("/duty.png")));
     }
 

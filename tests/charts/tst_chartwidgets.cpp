@@ -233,13 +233,13 @@ private slots:
         QCOMPARE(page.Label6A->text(), QStringLiteral("3D View 40%"));
     }
 
-    void showTimeView() {
+    void showTimeViewCases() {
         EnergyGraphsPage page;
         page.ScrollBar3->setValue(300);
         page.Bar3D->setValue(60);
         Charts.Graph[4].zoomX = AxisRange{10, 20};
-        ResetGraphsView(); // depth 15 in the charts, the bar still at 60
-        page.ShowTimeView();
+        resetGraphsView(); // depth 15 in the charts, the bar still at 60
+        page.showTimeView();
         QCOMPARE(page.Bar3D->value(), 15);
         QCOMPARE(page.Label6A->text(), QStringLiteral("3D View 15%"));
         QVERIFY(!Charts.Graph[4].zoomX);
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(Charts.SelectionGraphType, 1);
         QCOMPARE(Charts.Graph[4].title,
                  QStringLiteral("Annual Hours of operation per percentage Flow Graph for Fans"));
-        page.SelectFirstGraph();
+        page.selectFirstGraph();
         QCOMPARE(page.SelectionGraphType->currentIndex(), 0);
         QCOMPARE(Charts.SelectionGraphType, 0);
     }
@@ -285,7 +285,7 @@ private slots:
         view.resize(800, 500);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const ChartGeometry before = ChartFrontGeometry(Charts.Graph[4], QRectF(view.rect()));
+        const ChartGeometry before = chartFrontGeometry(Charts.Graph[4], QRectF(view.rect()));
         const QPoint from = before.front.center().toPoint() - QPoint(100, 80);
         const QPoint to = before.front.center().toPoint() + QPoint(100, 80);
         dragWith(&view, Qt::LeftButton, from, to);
@@ -312,7 +312,7 @@ private slots:
 
     void dutyChartDoesNotPan() {
         RefreshDutyChart();
-        std::unique_ptr<ChartView> view(CreateDutyChartView(nullptr));
+        std::unique_ptr<ChartView> view(createDutyChartView(nullptr));
         QCOMPARE(view->objectName(), QStringLiteral("DutyChart"));
         view->resize(320, 260);
         view->show();
@@ -372,7 +372,7 @@ private slots:
         FillCostGraph();
         Charts.Pattern = true;
         ApplyFillPatterns();
-        SetGraphs3D(false);
+        setGraphs3D(false);
         EnergyGraphsPage page;
         const QString pdf = env->file(QStringLiteral("hatched.pdf"));
         page.printer().setOutputFormat(QPrinter::PdfFormat);

@@ -42,7 +42,7 @@ private slots:
         QFETCH(QString, text);
         DefineAllParameters();
         QCOMPARE(DecimalsOf(Parameter(number)), decimals);
-        QCOMPARE(ParameterText(Parameter(number)), text);
+        QCOMPARE(parameterText(Parameter(number)), text);
     }
 
     void motorMinimumIsTheFloatNearestTwoTenths() {
@@ -52,7 +52,7 @@ private slots:
         QVERIFY(double(motor.minimum) > 0.2);
         // 0.2 compared as a 32-bit float lies inside the limits.
         QVERIFY(!(float(0.2) < motor.minimum));
-        QCOMPARE(FormatFixed(motor.minimum, 1), QStringLiteral("0.2"));
+        QCOMPARE(formatFixed(motor.minimum, 1), QStringLiteral("0.2"));
     }
 
     void resetKeepsParameterTwenty() {
@@ -60,7 +60,7 @@ private slots:
         Parameter(20).value = 0;
         Parameter(1).value = 8;
         Parameter(19).value = 40;
-        ResetParametersToDefaults();
+        resetParametersToDefaults();
         QCOMPARE(Parameter(1).value, 24.0f);
         QCOMPARE(Parameter(19).value, 0.0f);
         QCOMPARE(Parameter(20).value, 0.0f);
@@ -155,7 +155,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, decimals);
         QFETCH(QString, text);
-        QCOMPARE(FormatFixed(value, decimals), text);
+        QCOMPARE(formatFixed(value, decimals), text);
     }
 };
 

@@ -115,15 +115,15 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(float, value);
         QFETCH(QString, text);
-        ApplyLocaleMarks(decimal, thousands);
+        applyLocaleMarks(decimal, thousands);
         QCOMPARE(FormatThousands(decimals, value), text);
     }
 
-    void moneyText() {
-        ApplyLocaleMarks(QStringLiteral("."), QStringLiteral(","));
-        QCOMPARE(MoneyText(-712.3), QStringLiteral("$-712"));
-        QCOMPARE(MoneyText(180467.4), QStringLiteral("$180,467"));
-        QCOMPARE(MoneyText(12.144, 2), QStringLiteral("$12.14"));
+    void moneyTextCases() {
+        applyLocaleMarks(QStringLiteral("."), QStringLiteral(","));
+        QCOMPARE(moneyText(-712.3), QStringLiteral("$-712"));
+        QCOMPARE(moneyText(180467.4), QStringLiteral("$180,467"));
+        QCOMPARE(moneyText(12.144, 2), QStringLiteral("$12.14"));
     }
 
     void showIoError() {

@@ -122,19 +122,19 @@ private slots:
         QByteArray all;
         for (int b = 0; b < 256; ++b)
             all.append(char(b));
-        const QString text = DecodeWindows1252(all);
+        const QString text = decodeWindows1252(all);
         QCOMPARE(text.size(), 256);
         QCOMPARE(text.at(0x80), QChar(0x20AC));
         QCOMPARE(text.at(0x9F), QChar(0x0178));
         QCOMPARE(text.at(0xE9), QChar(0x00E9));
-        QCOMPARE(EncodeWindows1252(text), all);
+        QCOMPARE(encodeWindows1252(text), all);
     }
 
     void codecWritesQuestionMarkForOtherCharacters() {
-        QCOMPARE(EncodeWindows1252(QString::fromUtf8("a\u65E5\u672C\u0080z")), QByteArray("a???z"));
+        QCOMPARE(encodeWindows1252(QString::fromUtf8("a\u65E5\u672C\u0080z")), QByteArray("a???z"));
         // One character outside the basic plane is one "?".
-        QCOMPARE(EncodeWindows1252(QString::fromUtf8("x\U0001F600y")), QByteArray("x?y"));
-        QCOMPARE(EncodeWindows1252(QString::fromUtf8("\u20AC\u0152\u2122\u00FF")),
+        QCOMPARE(encodeWindows1252(QString::fromUtf8("x\U0001F600y")), QByteArray("x?y"));
+        QCOMPARE(encodeWindows1252(QString::fromUtf8("\u20AC\u0152\u2122\u00FF")),
                  QByteArray("\x80\x8C\x99\xFF"));
     }
 
@@ -194,7 +194,7 @@ private slots:
     }
 
     void writesFormatAndUnitTexts() {
-        ClearParameters();
+        clearParameters();
         DefineParameter(1, "A1", 1, QStringLiteral("kW"), QStringLiteral("F9"), 3, 0, 5, 1, 0);
         DefineParameter(2, "A1", 112, QStringLiteral("m"), QStringLiteral("LONGFORMAT"), 1, 0, 2, 1,
                         0);
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(WriteProjectFile(name));
         QVERIFY(readAll(name).contains("Price \x80 12 \x96 \x93quoted\x94 \x99\r\n"));
 
-        ResetParametersToDefaults();
+        resetParametersToDefaults();
         Parameter(20).value = 1;
         fields.clear();
         Shared.FileAppType = 0;
@@ -737,14 +737,14 @@ private slots:
     }
 
     void readingFromMemoryMatchesTheFile() {
-        QVERIFY(ReadProjectData(project({"P001=A1-01=4;"}, {"Ann"}), ParameterTableKind::Live,
+        QVERIFY(readProjectData(project({"P001=A1-01=4;"}, {"Ann"}), ParameterTableKind::Live,
                                 ReadMode::Load));
         QCOMPARE(Parameter(1).value, 4.0f);
         QCOMPARE(fields.text(CustomerFields::PREPFOR), QStringLiteral("Ann"));
         fake->expect(Icon::Question, QStringLiteral("Error in line : 14 !"), Buttons::OkCancel,
                      Answer::Cancel);
         QVERIFY(
-            !ReadProjectData(project({"P001=A1-01=4"}), ParameterTableKind::Live, ReadMode::Load));
+            !readProjectData(project({"P001=A1-01=4"}), ParameterTableKind::Live, ReadMode::Load));
     }
 
     void hostileBytesNeverCrash() {
@@ -761,9 +761,9 @@ private slots:
                                  ? char(state >> 16)
                                  : alphabet[(state >> 16) % (sizeof alphabet - 1)]);
             }
-            ReadProjectData("[APPLICATION]\nFAN\n[DATA ENERGY SAVER]\n" + bytes,
+            readProjectData("[APPLICATION]\nFAN\n[DATA ENERGY SAVER]\n" + bytes,
                             ParameterTableKind::Live, ReadMode::Load);
-            ReadProjectData("[INFO]\n" + bytes, ParameterTableKind::Shadow, ReadMode::CheckOnly);
+            readProjectData("[INFO]\n" + bytes, ParameterTableKind::Shadow, ReadMode::CheckOnly);
         }
         for (int n = 1; n <= 20; ++n) {
             QVERIFY(Parameter(n).value >= Parameter(n).minimum);

@@ -27,7 +27,7 @@ private slots:
     void init() {
         env = std::make_unique<TestEnvironment>();
         fake = std::make_unique<FakeDesktop>();
-        ResetSetupOptions();
+        resetSetupOptions();
     }
     void cleanup() {
         QVERIFY(fake->allShown());
@@ -91,14 +91,14 @@ private slots:
         QCOMPARE(Setup.VaneCurve[0], 5.0);
         QCOMPARE(Setup.Custom1Curve[9], 0.25);
         QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("IVE100")), QStringLiteral("5"));
-        SetupFormShow();
+        setupFormShow();
         QString& field = SetupView.Curves[CurveVane][0];
         QCOMPARE(field, QStringLiteral("5.000"));
         MULTEXIT(field);
         QCOMPARE(field, QStringLiteral("1.000"));
-        QCOMPARE(SetupCurveFieldName(CurveVane, 0), QStringLiteral("IVE100"));
-        QCOMPARE(SetupCurveFieldName(CurveCustom2, 9), QStringLiteral("C2E10"));
-        QCOMPARE(SetupCurveFieldName(CurveVfd, 4), QStringLiteral("VFDE60"));
+        QCOMPARE(setupCurveFieldName(CurveVane, 0), QStringLiteral("IVE100"));
+        QCOMPARE(setupCurveFieldName(CurveCustom2, 9), QStringLiteral("C2E10"));
+        QCOMPARE(setupCurveFieldName(CurveVfd, 4), QStringLiteral("VFDE60"));
     }
 
     void curveFieldExit_data() {
@@ -151,7 +151,7 @@ private slots:
         store(QStringLiteral("EFF"), QStringLiteral("DE90"), QStringLiteral("0.5"));
         Load_OPT();
         QCOMPARE(Setup.DamperCurve[1], 0.5);
-        SetupFormShow();
+        setupFormShow();
         QCOMPARE(SetupView.Curves[CurveDamper][1], QStringLiteral("0.500"));
         ResetCurves();
         QCOMPARE(Setup.DamperCurve[1], 0.7683);
@@ -166,14 +166,14 @@ private slots:
 
     void firstOkStoresThreeDecimals() {
         Load_OPT();
-        SetupFormShow();
+        setupFormShow();
         QVERIFY(Save_Opt());
         QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("DE90")), QStringLiteral("0.768"));
         QCOMPARE(Setup.DamperCurve[1], 0.768);
         QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("VAE10")), QStringLiteral("0.003"));
         // All ten inverter keys are written although only the first can be edited.
         for (int point = 0; point < 10; ++point)
-            QCOMPARE(stored(QStringLiteral("EFF"), SetupCurveFieldName(CurveVfd, point)),
+            QCOMPARE(stored(QStringLiteral("EFF"), setupCurveFieldName(CurveVfd, point)),
                      QStringLiteral("0.970"));
         QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("CUSTOM1")), QStringLiteral("0"));
         QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("DAMPER")), QStringLiteral("1"));
@@ -187,7 +187,7 @@ private slots:
 
     void saveTakesTheFields() {
         Load_OPT();
-        SetupFormShow();
+        setupFormShow();
         const QString longTitle = QStringLiteral("A title of forty characters, more or le");
         QCOMPARE(longTitle.size(), 39);
         SetupView.CustomTitle1 = longTitle;
@@ -217,7 +217,7 @@ private slots:
                  QStringLiteral("Ann\r\nSales"));
 
         // A fresh program reads it all back.
-        ResetSetupOptions();
+        resetSetupOptions();
         Load_OPT();
         QCOMPARE(Setup.Custom1Name, longTitle.left(30));
         QVERIFY(Setup.Custom1Enabled);
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(SetupView.Closing_Line1.size(), 100);
         QCOMPARE(SetupView.LOGOFILEN, QStringLiteral("/tmp/logo.png"));
         QCOMPARE(SetupView.CompanyInfo, QStringLiteral("Firm\r\nStreet 1"));
-        SetupFormShow();
+        setupFormShow();
         QVERIFY(SetupView.L[2]);
         QVERIFY(!SetupView.L[5]);
         QVERIFY(SetupView.CUST1SELECT);
@@ -238,7 +238,7 @@ private slots:
         Load_OPT();
         SetupView.PRBY = QStringLiteral("typed, then cancelled");
         store(QStringLiteral("USER"), QStringLiteral("PREP"), QStringLiteral("stored"));
-        SetupFormShow();
+        setupFormShow();
         QCOMPARE(SetupView.PRBY, QStringLiteral("stored"));
     }
 

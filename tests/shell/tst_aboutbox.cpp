@@ -101,7 +101,7 @@ private slots:
     }
 
     void errorHandlerText() {
-        QCOMPARE(TAboutBox::ExceptionText(QStringLiteral("Access violation")),
+        QCOMPARE(TAboutBox::exceptionText(QStringLiteral("Access violation")),
                  QStringLiteral("EXCEPTION ERROR : Access violation Program Aborted !"));
     }
 

@@ -53,12 +53,12 @@ private slots:
     }
     void topicPages() {
         QFETCH(QString, topic);
-        QCOMPARE(HelpTopicFile(topic), Shared.ProgramFolder + QStringLiteral("/QVN_EE32/") + topic +
+        QCOMPARE(helpTopicFile(topic), Shared.ProgramFolder + QStringLiteral("/QVN_EE32/") + topic +
                                            QStringLiteral(".htm"));
         // The installed help holds the page, and GetHelp hands it to the browser.
-        QVERIFY(copyFolder(sourceHelpFolder(), HelpFolder()));
+        QVERIFY(copyFolder(sourceHelpFolder(), helpFolder()));
         QVERIFY(GetHelp(topic));
-        QCOMPARE(fake->opened, QStringList{QStringLiteral("OPEN ") + HelpTopicFile(topic)});
+        QCOMPARE(fake->opened, QStringList{QStringLiteral("OPEN ") + helpTopicFile(topic)});
         QVERIFY(fake->messages.isEmpty());
     }
 
@@ -73,11 +73,11 @@ private slots:
     }
 
     void browserThatFailsIsReported() {
-        QVERIFY(copyFolder(sourceHelpFolder(), HelpFolder()));
+        QVERIFY(copyFolder(sourceHelpFolder(), helpFolder()));
         fake->shellOpenResult = false;
         fake->expect(Icon::Warning,
                      QStringLiteral("The help page could not be opened in your web browser:\r") +
-                         HelpTopicFile(QStringLiteral("STEP1")),
+                         helpTopicFile(QStringLiteral("STEP1")),
                      Buttons::Ok);
         QVERIFY(!GetHelp(QStringLiteral("STEP1")));
     }
@@ -107,7 +107,7 @@ private slots:
         QFile file(sourceHelpFolder() + QStringLiteral("/STEP5.htm"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(file.readAll()).simplified();
-        for (const QString& entry : GraphSelectionTexts())
+        for (const QString& entry : graphSelectionTexts())
             QVERIFY2(html.contains(entry), qPrintable(entry));
     }
 
@@ -124,7 +124,7 @@ private slots:
         const QString bin = env->path() + QStringLiteral("/bin");
         QVERIFY(QDir().mkpath(bin));
         qputenv("PATH", QFile::encodeName(bin));
-        QCOMPARE(FindCalculator(), QString());
+        QCOMPARE(findCalculator(), QString());
         // xcalc is last in the list; gnome-calculator wins once it is there.
         for (const QString& name : {QStringLiteral("xcalc"), QStringLiteral("gnome-calculator")}) {
             QFile program(bin + QLatin1Char('/') + name);
@@ -132,9 +132,9 @@ private slots:
             program.write("#!/bin/sh\n");
             program.close();
             QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
-            QCOMPARE(FindCalculator(), program.fileName());
+            QCOMPARE(findCalculator(), program.fileName());
         }
-        QVERIFY(OpenLinkTarget(QStringLiteral("CALC.EXE")));
+        QVERIFY(openLinkTarget(QStringLiteral("CALC.EXE")));
         QCOMPARE(fake->programs.size(), 1);
         QCOMPARE(fake->programs[0].first, bin + QStringLiteral("/gnome-calculator"));
         QVERIFY(fake->opened.isEmpty());

@@ -81,10 +81,10 @@ private slots:
     void versionNumbers() {
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        QCOMPARE(IsVersionNumber(text), valid);
+        QCOMPARE(isVersionNumber(text), valid);
     }
 
-    void compareVersions_data() {
+    void compareVersionsCases_data() {
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
         QTest::addColumn<int>("order");
@@ -107,12 +107,12 @@ private slots:
         QTest::newRow("unreadable counts as 0") << "abc"
                                                 << "0.0.1" << -1;
     }
-    void compareVersions() {
+    void compareVersionsCases() {
         QFETCH(QString, left);
         QFETCH(QString, right);
         QFETCH(int, order);
-        QCOMPARE(CompareVersions(left, right), order);
-        QCOMPARE(CompareVersions(right, left), -order);
+        QCOMPARE(compareVersions(left, right), order);
+        QCOMPARE(compareVersions(right, left), -order);
     }
 
     void parse_data() {
@@ -164,7 +164,7 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(QString, version);
         QFETCH(QString, url);
-        const UpdateInfo info = ParseUpdateInfo(text);
+        const UpdateInfo info = parseUpdateInfo(text);
         QCOMPARE(info.valid, valid);
         QCOMPARE(info.version, version);
         QCOMPARE(info.url, url);
@@ -172,15 +172,15 @@ private slots:
 
     void serverAddress() {
         qunsetenv("ENERVANE_UPDATE_URL");
-        QCOMPARE(UpdateServer(), DefaultUpdateServer);
+        QCOMPARE(updateServer(), DefaultUpdateServer);
         QVERIFY(QUrl(DefaultUpdateServer).host().endsWith(QLatin1String(".example.com")));
         qputenv("ENERVANE_UPDATE_URL", "http://127.0.0.1:8080/mirror/");
-        QCOMPARE(UpdateServer(), QStringLiteral("http://127.0.0.1:8080/mirror"));
+        QCOMPARE(updateServer(), QStringLiteral("http://127.0.0.1:8080/mirror"));
         UpdateChecker fresh;
-        QCOMPARE(fresh.InformationFileUrl(),
+        QCOMPARE(fresh.informationFileUrl(),
                  QStringLiteral("http://127.0.0.1:8080/mirror/update/QVN/DRV742EE.inf"));
         qputenv("ENERVANE_UPDATE_URL", "   ");
-        QCOMPARE(UpdateServer(), DefaultUpdateServer);
+        QCOMPARE(updateServer(), DefaultUpdateServer);
         qunsetenv("ENERVANE_UPDATE_URL");
     }
 
@@ -284,15 +284,15 @@ private slots:
         server->setMode(LoopbackHttpServer::Mode::Silent);
         checker->setTimeout(300);
         QSignalSpy done(checker.get(), &UpdateChecker::finished);
-        QVERIFY(checker->CheckForUpdate(true));
+        QVERIFY(checker->checkForUpdate(true));
         QVERIFY(checker->isRunning());
-        QVERIFY(!checker->CheckForUpdate(true));
+        QVERIFY(!checker->checkForUpdate(true));
         QVERIFY(done.wait(5000));
         QCOMPARE(done.count(), 1);
         QVERIFY(!checker->isRunning());
         // Afterwards a new check may start.
         server->answer(200, infoFile(Running));
-        QVERIFY(checker->CheckForUpdate(true));
+        QVERIFY(checker->checkForUpdate(true));
         QVERIFY(done.wait(5000));
         QCOMPARE(done.last().at(0).value<Outcome>(), Outcome::NoUpdate);
     }
@@ -303,7 +303,7 @@ private slots:
         server->setMode(LoopbackHttpServer::Mode::Silent);
         checker->setTimeout(2000);
         QSignalSpy done(checker.get(), &UpdateChecker::finished);
-        QVERIFY(checker->CheckForUpdate(true));
+        QVERIFY(checker->checkForUpdate(true));
         // A check that waited for its answer would have finished before returning.
         QVERIFY(checker->isRunning());
         QCOMPARE(done.count(), 0);
@@ -314,7 +314,7 @@ private slots:
 
     void destroyedWhileRunning() {
         server->setMode(LoopbackHttpServer::Mode::Silent);
-        QVERIFY(checker->CheckForUpdate(false));
+        QVERIFY(checker->checkForUpdate(false));
         QTRY_COMPARE(server->requestLines.size(), 1);
         checker.reset(); // nothing may call back into the destroyed checker
         QTest::qWait(50);
@@ -369,7 +369,7 @@ private:
         QSignalSpy done(checker.get(), &UpdateChecker::finished);
         QElapsedTimer clock;
         clock.start();
-        if (!checker->CheckForUpdate(onlyCheck))
+        if (!checker->checkForUpdate(onlyCheck))
             return Outcome::NoUpdate;
         if (!done.wait(10000)) {
             qWarning("the update check never finished");

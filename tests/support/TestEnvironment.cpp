@@ -12,7 +12,7 @@ TestEnvironment::TestEnvironment() : oldConfigHome(qgetenv("XDG_CONFIG_HOME")) {
     resetProgramState();
     Shared.TempFolder = dir.path();
     Shared.ProgramFolder = dir.path();
-    ApplyLocaleMarks(QStringLiteral("."), QStringLiteral(","));
+    applyLocaleMarks(QStringLiteral("."), QStringLiteral(","));
 }
 
 TestEnvironment::~TestEnvironment() {
