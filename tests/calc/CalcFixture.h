@@ -9,12 +9,10 @@
 
 #include <QStringList>
 
-// A fresh estimation: the twenty parameters at their defaults, the wizard fields loaded from
-// them, the setup at its defaults, no results yet.
+// A fresh estimation in the freshly reset program state of a test case: the twenty
+// parameters at their defaults, the wizard fields loaded from them, the setup at its
+// defaults, no results yet.
 inline void startEstimation(int appType) {
-    resetCalculation();
-    resetSetupOptions();
-    WizardFields = WizardFieldTexts{};
     DefineAllParameters();
     loadFieldsFromParameters();
     Shared.AppType = appType;

@@ -29,9 +29,3 @@ inline void FillSampleResults() {
         Results.Custom2AnnualCost[i] = hours * 6.0 * (0.8 + 0.2 * flow) + 4;
     }
 }
-
-// Charts, setup and shared values as at program start.
-inline void ResetCharts() {
-    Charts = EstimationCharts{};
-    Setup = SetupOptions{};
-}

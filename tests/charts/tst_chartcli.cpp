@@ -1,3 +1,4 @@
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "HandWrittenProject.h"
 #include "TestEnvironment.h"
@@ -41,20 +42,15 @@ bool hasColor(const QImage& image, const QColor& color) {
 
 } // namespace
 
-class TestChartCli : public QObject {
+class TestChartCli : public DesktopTestCase {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
+        DesktopTestCase::init();
         fan = write(QStringLiteral("fan.KSF"), projectText(QStringLiteral("FAN"), GoodDuty));
         pump = write(QStringLiteral("pump.KSF"), projectText(QStringLiteral("PUMP"), GoodDuty));
     }
-    void cleanup() {
-        QVERIFY(fake->allShown()); // everything happens in the child process
-        fake.reset();
-        env.reset();
-    }
+    void cleanup() { DesktopTestCase::cleanup(); }
 
     void defaultBarChartPng() {
         const QString out = env->file(QStringLiteral("cost.png"));
@@ -204,8 +200,6 @@ private:
         return run;
     }
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
     QString fan;
     QString pump;
 };

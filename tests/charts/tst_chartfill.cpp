@@ -1,4 +1,5 @@
 #include "ChartFixtures.h"
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
 #include "calc/Calculation.h"
@@ -67,23 +68,15 @@ QStringList titlesOf(const ChartModel& chart) {
 
 } // namespace
 
-class TestChartFill : public QObject {
+class TestChartFill : public DesktopTestCase {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
-        resetCalculation();
-        ResetCharts();
+        DesktopTestCase::init();
         FillSampleResults();
         Shared.AppType = 1;
     }
-    void cleanup() {
-        QVERIFY(fake->allShown());
-        resetCalculation();
-        fake.reset();
-        env.reset();
-    }
+    void cleanup() { DesktopTestCase::cleanup(); }
 
     void fixedSetup() {
         QStringList kinds;
@@ -466,8 +459,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
 };
 
 QTEST_MAIN(TestChartFill)

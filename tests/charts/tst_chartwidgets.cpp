@@ -1,4 +1,5 @@
 #include "ChartFixtures.h"
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
 #include "charts/ChartPainter.h"
@@ -70,22 +71,16 @@ QString runTool(const QString& tool, const QStringList& args) {
 
 } // namespace
 
-class TestChartWidgets : public QObject {
+class TestChartWidgets : public DesktopTestCase {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
-        ResetCharts();
+        DesktopTestCase::init();
         FillSampleResults();
         Shared.AppType = 1;
         Shared.GraphType = 5;
     }
-    void cleanup() {
-        QVERIFY(fake->allShown());
-        fake.reset();
-        env.reset();
-    }
+    void cleanup() { DesktopTestCase::cleanup(); }
 
     void chooserLayout() {
         TGRSEL chooser;
@@ -404,33 +399,6 @@ private slots:
                      platform::Buttons::Ok);
         page.PrintGraphClick();
     }
-
-    // Not a check: pictures of the chooser and the page for a person to look at.
-    void screenshots() {
-        const QString folder = qEnvironmentVariable("ENERVANE_CHART_SHOTS");
-        if (folder.isEmpty())
-            QSKIP("set ENERVANE_CHART_SHOTS to a folder to write the screenshots");
-        FillCostGraph();
-        TGRSEL chooser;
-        chooser.show();
-        QVERIFY(chooser.grab().save(folder + QStringLiteral("/chooser.png")));
-        EnergyGraphsPage page;
-        page.resize(900, 560);
-        page.show();
-        QVERIFY(page.grab().save(folder + QStringLiteral("/page.png")));
-        page.printer().setOutputFormat(QPrinter::PdfFormat);
-        page.printer().setOutputFileName(folder + QStringLiteral("/print.pdf"));
-        fake->printAnswers << true;
-        page.PrintGraphClick();
-        QTest::mouseClick(page.BW, Qt::LeftButton);
-        page.printer().setOutputFileName(folder + QStringLiteral("/print-pattern.pdf"));
-        fake->printAnswers << true;
-        page.PrintGraphClick();
-    }
-
-private:
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
 };
 
 QTEST_MAIN(TestChartWidgets)

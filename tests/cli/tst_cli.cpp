@@ -1,3 +1,4 @@
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "HandWrittenProject.h"
 #include "TestEnvironment.h"
@@ -23,18 +24,11 @@ struct Run {
 
 } // namespace
 
-class TestCli : public QObject {
+class TestCli : public DesktopTestCase {
     Q_OBJECT
 private slots:
-    void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
-    }
-    void cleanup() {
-        QVERIFY(fake->allShown()); // everything happens in the child process
-        fake.reset();
-        env.reset();
-    }
+    void init() { DesktopTestCase::init(); }
+    void cleanup() { DesktopTestCase::cleanup(); }
 
     void fanDefaultsWithPayback() {
         QStringList values = DefaultProjectValues();
@@ -289,9 +283,6 @@ private:
     Run calc(const QString& file, const QString& locale = QStringLiteral("C.UTF-8")) {
         return exec({QStringLiteral("calc"), file}, locale);
     }
-
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
 };
 
 QTEST_GUILESS_MAIN(TestCli)

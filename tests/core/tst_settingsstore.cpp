@@ -1,3 +1,4 @@
+#include "DesktopTestCase.h"
 #include "TestEnvironment.h"
 #include "core/Settings.h"
 #include "core/TReg.h"
@@ -7,11 +8,9 @@
 #include <QFileInfo>
 #include <QTest>
 
-class TestSettingsStore : public QObject {
+class TestSettingsStore : public DesktopTestCase {
     Q_OBJECT
 private slots:
-    void init() { env = std::make_unique<TestEnvironment>(); }
-    void cleanup() { env.reset(); }
 
     void pathMapsToIniFile() {
         TReg reg;
@@ -132,7 +131,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestEnvironment> env;
 };
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

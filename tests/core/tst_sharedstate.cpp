@@ -1,3 +1,4 @@
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
 #include "core/Numbers.h"
@@ -13,21 +14,16 @@
 using platform::Buttons;
 using platform::Icon;
 
-class TestSharedState : public QObject {
+class TestSharedState : public DesktopTestCase {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
+        DesktopTestCase::init();
         fake->tempFolder = env->path() + QStringLiteral("/systemp");
         QDir().mkpath(fake->tempFolder);
         fake->programDir = env->path() + QStringLiteral("/prog");
     }
-    void cleanup() {
-        QVERIFY(fake->allShown());
-        fake.reset();
-        env.reset();
-    }
+    void cleanup() { DesktopTestCase::cleanup(); }
 
     void initialValues() {
         Shared.ProjectActive = true;
@@ -134,8 +130,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
 };
 
 QTEST_GUILESS_MAIN(TestSharedState)

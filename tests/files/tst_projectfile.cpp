@@ -1,3 +1,4 @@
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
 #include "core/ParameterTable.h"
@@ -71,21 +72,18 @@ const CustomerFields::Field AllFields[CustomerFields::Count] = {
 
 } // namespace
 
-class TestProjectFile : public QObject {
+class TestProjectFile : public DesktopTestCase {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
+        DesktopTestCase::init();
         fields.clear();
         setCustomerFields(&fields);
         DefineAllParameters();
     }
     void cleanup() {
-        QVERIFY(fake->allShown());
         setCustomerFields(nullptr);
-        fake.reset();
-        env.reset();
+        DesktopTestCase::cleanup();
     }
 
     // -- customer fields -------------------------------------------------------------------
@@ -777,8 +775,6 @@ private:
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
     MemoryCustomerFields fields;
 };
 

@@ -1,3 +1,4 @@
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
 #include "core/TReg.h"
@@ -21,19 +22,11 @@ void store(const QString& section, const QString& key, const QString& text) {
 
 } // namespace
 
-class TestSetupOptions : public QObject {
+class TestSetupOptions : public DesktopTestCase {
     Q_OBJECT
 private slots:
-    void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
-        resetSetupOptions();
-    }
-    void cleanup() {
-        QVERIFY(fake->allShown());
-        fake.reset();
-        env.reset();
-    }
+    void init() { DesktopTestCase::init(); }
+    void cleanup() { DesktopTestCase::cleanup(); }
 
     void emptyStoreGivesDefaults() {
         Setup.Custom1Enabled = true; // overwritten by the load
@@ -217,7 +210,6 @@ private slots:
                  QStringLiteral("Ann\r\nSales"));
 
         // A fresh program reads it all back.
-        resetSetupOptions();
         Load_OPT();
         QCOMPARE(Setup.Custom1Name, longTitle.left(30));
         QVERIFY(Setup.Custom1Enabled);
@@ -262,8 +254,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
 };
 
 QTEST_GUILESS_MAIN(TestSetupOptions)

@@ -1,3 +1,4 @@
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
 #include "charts/EstimationCharts.h"
@@ -29,21 +30,18 @@ bool copyFolder(const QString& from, const QString& to) {
 }
 } // namespace
 
-class TestHelp : public QObject {
+class TestHelp : public DesktopTestCase {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
+        DesktopTestCase::init();
         Shared.ProgramFolder = env->path() + QStringLiteral("/program");
         QVERIFY(QDir().mkpath(Shared.ProgramFolder));
         oldPath = qgetenv("PATH");
     }
     void cleanup() {
         qputenv("PATH", oldPath);
-        QVERIFY(fake->allShown());
-        fake.reset();
-        env.reset();
+        DesktopTestCase::cleanup();
     }
 
     void topicPages_data() {
@@ -141,8 +139,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
     QByteArray oldPath;
 };
 

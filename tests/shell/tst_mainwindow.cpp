@@ -1,3 +1,4 @@
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
@@ -63,18 +64,16 @@ bool writeFile(const QString& name, const QByteArray& content = "x") {
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public DesktopTestCase {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
+        DesktopTestCase::init();
         fake->programDir = Shared.ProgramFolder;
         server = std::make_unique<LoopbackHttpServer>();
         QVERIFY(server->isListening());
         qputenv("ENERVANE_UPDATE_URL", server->address().toUtf8());
         store.Path = SetupKeyPath;
-        Setup = SetupOptions{};
         oldPath = qgetenv("PATH");
     }
     void cleanup() {
@@ -82,9 +81,7 @@ private slots:
         qputenv("PATH", oldPath);
         qunsetenv("ENERVANE_UPDATE_URL");
         server.reset();
-        QVERIFY(fake->allShown());
-        fake.reset();
-        env.reset();
+        DesktopTestCase::cleanup();
     }
 
     void creationDefinesTheTableAndTheCurrency() {
@@ -690,8 +687,6 @@ private:
         showForm();
     }
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
     std::unique_ptr<LoopbackHttpServer> server;
     std::unique_ptr<TForm1> form;
     TReg store;

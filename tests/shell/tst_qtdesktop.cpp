@@ -1,3 +1,4 @@
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
 #include "shell/QtDesktop.h"
@@ -30,12 +31,11 @@ bool writeFakeMailer(const QString& folder, int exitCode) {
 } // namespace
 
 // The real desktop's hand-over of a mail to the user's mail client.
-class TestQtDesktop : public QObject {
+class TestQtDesktop : public DesktopTestCase {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
+        DesktopTestCase::init();
         oldPath = qgetenv("PATH");
         bin = env->path() + QStringLiteral("/bin");
         QVERIFY(QDir().mkpath(bin));
@@ -43,9 +43,7 @@ private slots:
     }
     void cleanup() {
         qputenv("PATH", oldPath);
-        QVERIFY(fake->allShown());
-        fake.reset();
-        env.reset();
+        DesktopTestCase::cleanup();
     }
 
     void mailResult_data() {
@@ -96,8 +94,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
     QByteArray oldPath;
     QString bin;
 };

@@ -1,3 +1,4 @@
+#include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
@@ -44,12 +45,11 @@ QString askText(const QString& version) {
 }
 } // namespace
 
-class TestUpdateChecker : public QObject {
+class TestUpdateChecker : public DesktopTestCase {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnvironment>();
-        fake = std::make_unique<FakeDesktop>();
+        DesktopTestCase::init();
         server = std::make_unique<LoopbackHttpServer>();
         QVERIFY(server->isListening());
         checker = std::make_unique<UpdateChecker>();
@@ -60,9 +60,7 @@ private slots:
     void cleanup() {
         checker.reset();
         server.reset();
-        QVERIFY(fake->allShown());
-        fake.reset();
-        env.reset();
+        DesktopTestCase::cleanup();
     }
 
     void versionNumbers_data() {
@@ -381,8 +379,6 @@ private:
         return done.takeFirst().at(0).value<Outcome>();
     }
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FakeDesktop> fake;
     std::unique_ptr<LoopbackHttpServer> server;
     std::unique_ptr<UpdateChecker> checker;
 };

@@ -1,0 +1,64 @@
+// Writes pictures of the windows for a look at them: the main window, the graph type chooser
+// and the graphs page (3-D, 2-D, with patterns) of a project, as PNG files. Run it through
+// tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
+#include "charts/EstimationCharts.h"
+#include "chartviews/EnergyGraphsPage.h"
+#include "chartviews/TGRSEL.h"
+#include "cli/CliProject.h"
+#include "core/SharedState.h"
+#include "shell/ArtPicture.h"
+#include "shell/TForm1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+bool save(QWidget& widget, const QString& fileName) {
+    widget.show();
+    QEventLoop paint; // let the window lay itself out and paint once
+    QTimer::singleShot(50, &paint, &QEventLoop::quit);
+    paint.exec();
+    const bool ok = widget.grab().save(fileName);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(fileName));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "Usage: enervane-shots PROJECT.KSF FOLDER\n");
+        return 64;
+    }
+    const QString folder = args.at(2);
+    QDir().mkpath(folder);
+    initShellArt();
+    bool ok = true;
+    {
+        TForm1 form;
+        form.resize(1000, 680);
+        ok = save(form, folder + QStringLiteral("/main-window.png")) && ok;
+    }
+    if (const int status = loadAndCalculateProject(args.at(1)))
+        return status;
+    FillCostGraph();
+    TGRSEL chooser;
+    ok = save(chooser, folder + QStringLiteral("/graph-chooser.png")) && ok;
+    EnergyGraphsPage page;
+    page.setChooser(&chooser);
+    page.resize(900, 560);
+    ok = save(page, folder + QStringLiteral("/graphs-3d.png")) && ok;
+    page.CheckBox1->click(); // 3-D off
+    ok = save(page, folder + QStringLiteral("/graphs-2d.png")) && ok;
+    page.BW->click(); // patterns on
+    ok = save(page, folder + QStringLiteral("/graphs-2d-pattern.png")) && ok;
+    return ok ? 0 : 1;
+}
