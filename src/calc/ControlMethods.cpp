@@ -7,111 +7,23 @@ namespace {
 using R = CalcResults;
 using S = SetupOptions;
 
-constexpr ControlMethod FanDrive{.key = "Vfd",
-                                 .overviewMethod = 1,
-                                 .chartSlot = 1,
-                                 .graphTitle = "Inverter",
-                                 .costCaption = "Variable Frequency Drive",
-                                 .paybackCaption = "",
-                                 .costRow = 2,
-                                 .savingsRow = 0,
-                                 .userCurve = 0,
-                                 .curve = nullptr,
-                                 .hp = &R::FanVfdHP,
-                                 .costPerHour = &R::FanVfdCostPerHour,
-                                 .annualCost = &R::FanVfdAnnualCost,
-                                 .totalCost = &R::FanVfdTotalCost,
-                                 .available = &R::FanVfdAvailable};
-constexpr ControlMethod PumpDrive{.key = "Vfd",
-                                  .overviewMethod = 1,
-                                  .chartSlot = 1,
-                                  .graphTitle = "Inverter",
-                                  .costCaption = "Variable Frequency Drive",
-                                  .paybackCaption = "",
-                                  .costRow = 2,
-                                  .savingsRow = 0,
-                                  .userCurve = 0,
-                                  .curve = nullptr,
-                                  .hp = &R::PumpVfdHP,
-                                  .costPerHour = &R::PumpVfdCostPerHour,
-                                  .annualCost = &R::PumpVfdAnnualCost,
-                                  .totalCost = &R::PumpVfdTotalCost,
-                                  .available = &R::PumpVfdAvailable};
-constexpr ControlMethod Damper{.key = "Damper",
-                               .overviewMethod = 2,
-                               .chartSlot = 2,
-                               .graphTitle = "Outlet Damper",
-                               .costCaption = "Outlet Damper Control",
-                               .paybackCaption = "Outlet Damper",
-                               .costRow = 3,
-                               .savingsRow = 2,
-                               .userCurve = 0,
-                               .curve = &S::DamperCurve,
-                               .hp = &R::DamperHP,
-                               .costPerHour = &R::DamperCostPerHour,
-                               .annualCost = &R::DamperAnnualCost,
-                               .totalCost = &R::DamperTotalCost,
-                               .available = &R::DamperAvailable};
-constexpr ControlMethod Vane{.key = "Vane",
-                             .overviewMethod = 3,
-                             .chartSlot = 3,
-                             .graphTitle = "Inlet Vane",
-                             .costCaption = "Inlet Vane Control",
-                             .paybackCaption = "Inlet Vane",
-                             .costRow = 4,
-                             .savingsRow = 3,
-                             .userCurve = 0,
-                             .curve = &S::VaneCurve,
-                             .hp = &R::VaneHP,
-                             .costPerHour = &R::VaneCostPerHour,
-                             .annualCost = &R::VaneAnnualCost,
-                             .totalCost = &R::VaneTotalCost,
-                             .available = &R::VaneAvailable};
-constexpr ControlMethod Valve{.key = "Valve",
-                              .overviewMethod = 3,
-                              .chartSlot = 2,
-                              .graphTitle = "Throttling Valve",
-                              .costCaption = "Throttling Valve Control",
-                              .paybackCaption = "Throttling Valve",
-                              .costRow = 3,
-                              .savingsRow = 2,
-                              .userCurve = 0,
-                              .curve = &S::ValveCurve,
-                              .hp = &R::ValveHP,
-                              .costPerHour = &R::ValveCostPerHour,
-                              .annualCost = &R::ValveAnnualCost,
-                              .totalCost = &R::ValveTotalCost,
-                              .available = &R::ValveAvailable};
-constexpr ControlMethod Custom1{.key = "Custom1",
-                                .overviewMethod = 4,
-                                .chartSlot = 4,
-                                .graphTitle = "",
-                                .costCaption = "",
-                                .paybackCaption = "",
-                                .costRow = 5,
-                                .savingsRow = 4,
-                                .userCurve = 1,
-                                .curve = &S::Custom1Curve,
-                                .hp = &R::Custom1HP,
-                                .costPerHour = &R::Custom1CostPerHour,
-                                .annualCost = &R::Custom1AnnualCost,
-                                .totalCost = &R::Custom1TotalCost,
-                                .available = &R::Custom1Available};
-constexpr ControlMethod Custom2{.key = "Custom2",
-                                .overviewMethod = 5,
-                                .chartSlot = 5,
-                                .graphTitle = "",
-                                .costCaption = "",
-                                .paybackCaption = "",
-                                .costRow = 6,
-                                .savingsRow = 5,
-                                .userCurve = 2,
-                                .curve = &S::Custom2Curve,
-                                .hp = &R::Custom2HP,
-                                .costPerHour = &R::Custom2CostPerHour,
-                                .annualCost = &R::Custom2AnnualCost,
-                                .totalCost = &R::Custom2TotalCost,
-                                .available = &R::Custom2Available};
+// The five result fields of the method whose fields start with `prefix`.
+#define RESULT_FIELDS(prefix)                                                                      \
+    &R::prefix##HP, &R::prefix##CostPerHour, &R::prefix##AnnualCost, &R::prefix##TotalCost,        \
+        &R::prefix##Available
+
+// clang-format off
+//                                key        overview slot graph title          cost caption                payback caption     cost row savings row user curve  curve
+constexpr ControlMethod FanDrive {"Vfd",     1,       1,   "Inverter",         "Variable Frequency Drive", "",                 2, 0, 0, nullptr,          RESULT_FIELDS(FanVfd)};
+constexpr ControlMethod PumpDrive{"Vfd",     1,       1,   "Inverter",         "Variable Frequency Drive", "",                 2, 0, 0, nullptr,          RESULT_FIELDS(PumpVfd)};
+constexpr ControlMethod Damper   {"Damper",  2,       2,   "Outlet Damper",    "Outlet Damper Control",    "Outlet Damper",    3, 2, 0, &S::DamperCurve,  RESULT_FIELDS(Damper)};
+constexpr ControlMethod Vane     {"Vane",    3,       3,   "Inlet Vane",       "Inlet Vane Control",       "Inlet Vane",       4, 3, 0, &S::VaneCurve,    RESULT_FIELDS(Vane)};
+constexpr ControlMethod Valve    {"Valve",   3,       2,   "Throttling Valve", "Throttling Valve Control", "Throttling Valve", 3, 2, 0, &S::ValveCurve,   RESULT_FIELDS(Valve)};
+constexpr ControlMethod Custom1  {"Custom1", 4,       4,   "",                 "",                         "",                 5, 4, 1, &S::Custom1Curve, RESULT_FIELDS(Custom1)};
+constexpr ControlMethod Custom2  {"Custom2", 5,       5,   "",                 "",                         "",                 6, 5, 2, &S::Custom2Curve, RESULT_FIELDS(Custom2)};
+// clang-format on
+
+#undef RESULT_FIELDS
 
 constexpr ControlMethod FanList[] = {FanDrive, Damper, Vane, Custom1, Custom2};
 constexpr ControlMethod PumpList[] = {PumpDrive, Valve, Custom1, Custom2};
@@ -119,7 +31,7 @@ constexpr ControlMethod PumpList[] = {PumpDrive, Valve, Custom1, Custom2};
 const ApplicationMethods Fan{.app = 1,
                              .name = "FAN",
                              .overviewCode = "AIR",
-                             .pageTitle = "payback Estimation: Fan Application ",
+                             .pageTitle = "Payback Estimation: Fan Application ",
                              .methods = FanList,
                              .dutyPercent = &R::FanDutyPercent,
                              .hours = &R::FanHours,
@@ -127,7 +39,7 @@ const ApplicationMethods Fan{.app = 1,
 const ApplicationMethods Pump{.app = 2,
                               .name = "PUMP",
                               .overviewCode = "LIQUID",
-                              .pageTitle = "payback Estimation: Pump Application ",
+                              .pageTitle = "Payback Estimation: Pump Application ",
                               .methods = PumpList,
                               .dutyPercent = &R::PumpDutyPercent,
                               .hours = &R::PumpHours,

@@ -1,6 +1,7 @@
 #include "cli/CliProject.h"
 
 #include "calc/Calculation.h"
+#include "calc/ControlMethods.h"
 #include "calc/WizardFields.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
@@ -29,7 +30,7 @@ int loadAndCalculateProject(const QString& fileName) {
         return CliProjectUnreadable;
     }
     Shared.AppType = Shared.FileAppType;
-    Shared.AppTypeText = Shared.AppType == 1 ? QStringLiteral("FAN") : QStringLiteral("PUMP");
+    Shared.AppTypeText = QString::fromLatin1(applicationMethods(Shared.AppType).name);
     Shared.ProjectFileName = fileName;
     Shared.ProjectActive = true;
 

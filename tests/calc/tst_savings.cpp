@@ -40,7 +40,7 @@ class TestSavings : public DesktopTestCase {
 private slots:
     void fanPageTexts() {
         runFan(QStringLiteral("0"), QStringLiteral("0.0"), true);
-        QCOMPARE(text("FLOWM"), QStringLiteral("payback Estimation: Fan Application "));
+        QCOMPARE(text("FLOWM"), QStringLiteral("Payback Estimation: Fan Application "));
         QCOMPARE(text("LINE1"), QStringLiteral("No Speed Control"));
         QCOMPARE(text("LINE2"), QStringLiteral("Variable Frequency Drive"));
         QCOMPARE(text("LINE3"), QStringLiteral("Outlet Damper Control"));
@@ -175,7 +175,7 @@ private slots:
         Shared.AppType = 2;
         Setup.Custom2Enabled = true;
         Recalculate();
-        QCOMPARE(text("FLOWM"), QStringLiteral("payback Estimation: Pump Application "));
+        QCOMPARE(text("FLOWM"), QStringLiteral("Payback Estimation: Pump Application "));
         QCOMPARE(text("LINE3"), QStringLiteral("Throttling Valve Control"));
         QCOMPARE(text("CONTROL2"), QStringLiteral("Throttling Valve Control"));
         QCOMPARE(text("PAYBACK2"), QStringLiteral("Throttling Valve"));

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(page["PAYBACKVALUE3"].toObject()["color"].toString(), QStringLiteral("black"));
         QCOMPARE(page["LINECUSTOM1"].toObject()["visible"].toBool(), false);
         QCOMPARE(page["FLOWM"].toObject()["text"].toString(),
-                 QStringLiteral("payback Estimation: Fan Application "));
+                 QStringLiteral("Payback Estimation: Fan Application "));
     }
 
     void yearlyIncentive_data() {
