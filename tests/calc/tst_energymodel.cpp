@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "calc/EnergyModel.h"
 #include "calc/ResultsPage.h"
+#include "calc/ControlMethods.h"
 #include "core/Numbers.h"
 
 #include <QTest>
@@ -82,15 +83,11 @@ private slots:
                       {150.00, 142.33, 134.15, 125.55, 116.17, 106.11, 94.86, 82.65, 67.04, 45.45},
                       0.005);
 
-        for (const auto* method : {&Results.FanVfdCostPerHour, &Results.DamperCostPerHour,
-                                   &Results.VaneCostPerHour, &Results.Custom1CostPerHour}) {
-            const PointArray* annual =
-                method == &Results.FanVfdCostPerHour   ? &Results.FanVfdAnnualCost
-                : method == &Results.DamperCostPerHour ? &Results.DamperAnnualCost
-                : method == &Results.VaneCostPerHour   ? &Results.VaneAnnualCost
-                                                       : &Results.Custom1AnnualCost;
+        for (const ControlMethod& method : fanMethods().methods) {
+            const PointArray& annual = Results.*method.annualCost;
+            const PointArray& perHour = Results.*method.costPerHour;
             for (int k = 0; k < 10; ++k)
-                QVERIFY(std::fabs((*annual)[k] - (*method)[k] * Results.FanHours[k]) < 1e-9);
+                QVERIFY(std::fabs(annual[k] - perHour[k] * Results.FanHours[k]) < 1e-9);
         }
         QVERIFY(std::fabs(Results.FanVfdTotalCost -
                           sumOfProducts(Results.FanVfdCostPerHour, Results.FanHours)) < 1e-9);
@@ -151,10 +148,8 @@ private slots:
         QCOMPARE(Results.FanHours[0], 0.0);
         QCOMPARE(Results.FanVfdCostPerHour[0], 12.14);
         QCOMPARE(Results.DamperCostPerHour[0], 11.78);
-        for (const PointArray* annual :
-             {&Results.FanVfdAnnualCost, &Results.DamperAnnualCost, &Results.VaneAnnualCost,
-              &Results.Custom1AnnualCost, &Results.Custom2AnnualCost})
-            QCOMPARE((*annual)[0], 0.0);
+        for (const ControlMethod& method : fanMethods().methods)
+            QCOMPARE((Results.*method.annualCost)[0], 0.0);
     }
 
     void allTimeAtOnePoint() {
@@ -467,17 +462,16 @@ private slots:
             QCOMPARE(Results.Custom1Available, othersAvailable);
             QCOMPARE(Results.AcrossLineAvailable, othersAvailable);
             const CalcResults& r = Results;
-            for (const PointArray* a :
-                 {&r.FanVfdHP, &r.FanVfdCostPerHour, &r.FanVfdAnnualCost, &r.DamperHP,
-                  &r.DamperCostPerHour, &r.DamperAnnualCost, &r.VaneHP, &r.VaneAnnualCost,
-                  &r.PumpVfdHP, &r.PumpVfdAnnualCost, &r.ValveHP, &r.ValveAnnualCost, &r.Custom1HP,
-                  &r.Custom1AnnualCost, &r.Custom2HP, &r.Custom2AnnualCost})
-                for (double v : *a)
-                    QVERIFY(std::isfinite(v));
-            for (double v : {r.FanVfdTotalCost, r.DamperTotalCost, r.VaneTotalCost,
-                             r.PumpVfdTotalCost, r.ValveTotalCost, r.Custom1TotalCost,
-                             r.Custom2TotalCost, r.AcrossLineTotalCost, r.MotorHP})
-                QVERIFY(std::isfinite(v));
+            for (const ApplicationMethods* application : {&fanMethods(), &pumpMethods()}) {
+                for (const ControlMethod& method : application->methods) {
+                    for (const PointArray* a :
+                         {&(r.*method.hp), &(r.*method.costPerHour), &(r.*method.annualCost)})
+                        for (double v : *a)
+                            QVERIFY(std::isfinite(v));
+                    QVERIFY(std::isfinite(r.*method.totalCost));
+                }
+            }
+            QVERIFY(std::isfinite(r.AcrossLineTotalCost) && std::isfinite(r.MotorHP));
         }
     }
 

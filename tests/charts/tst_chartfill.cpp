@@ -206,6 +206,33 @@ private slots:
         QTest::newRow("hours") << 1 << "Annual Hours ";
         QTest::newRow("time") << 2 << "Percentage Time (%) ";
     }
+    // The builder draws from what it is given: the process-wide results, setup, application
+    // and charts (a fan, the sample costs, no custom methods) neither leak in nor change.
+    void builderTakesOnlyItsInputs() {
+        CalcResults results;
+        results.ValveAnnualCost.fill(7); // the sample results differ
+        SetupOptions setup;
+        setup.Custom2Enabled = true;
+        setup.Custom2Name = QStringLiteral("Eddy Coupling");
+        const ChartModel before = Charts.Graph[2];
+        const ChartModel chart = buildGraphChart(EstimationGraph::Cost, 3, ChartView3D{}, true,
+                                                 results, setup, 2);
+        QCOMPARE(chart.name, QStringLiteral("Chart3"));
+        QCOMPARE(chart.title, QStringLiteral("Annual Operating Cost / Pumping Application"));
+        QCOMPARE(titlesOf(chart), (QStringList{"Inverter", "Throttling Valve", "", "",
+                                               "Eddy Coupling"}));
+        QList<bool> active;
+        for (const ChartSeries& s : chart.series)
+            active << s.active;
+        QCOMPARE(active, (QList<bool>{true, true, false, false, true}));
+        // horizontal bars: the value along the bottom axis, the flow up the left one
+        QCOMPARE(chart.series[1].points.size(), 11);
+        QCOMPARE(chart.series[1].points.at(10), QPointF(7, 100));
+        QCOMPARE(chart.series[4].fill, slotPattern(5));
+        QCOMPARE(Charts.Graph[2].series[1].points, before.series[1].points);
+        QCOMPARE(Charts.Graph[2].title, before.title);
+    }
+
     void axisTitles() {
         QFETCH(int, entry);
         QFETCH(QString, valueTitle);
