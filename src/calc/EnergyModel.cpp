@@ -42,7 +42,12 @@ double roundToCentsByDigits(long double value) {
         // text is rebuilt, since printf wrote the locale's decimal mark.
         char text[48];
         const int size = std::snprintf(text, sizeof text, "%.*se%d", n, digits, exponent - (n - 1));
-        std::from_chars(text, text + size, result, std::chars_format::scientific);
+        const auto converted =
+            std::from_chars(text, text + size, result, std::chars_format::scientific);
+        // An amount beyond a double cannot be kept: it comes back as an infinity, so that its
+        // method counts as unavailable instead of costing nothing.
+        if (converted.ec == std::errc::result_out_of_range)
+            result = std::numeric_limits<double>::infinity();
         return negative && result != 0 ? -result : result;
     }
     if (keep >= 0) {

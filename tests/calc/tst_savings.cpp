@@ -256,6 +256,27 @@ private slots:
         QVERIFY(text("VAL3").startsWith(QLatin1Char('$')));
     }
 
+    // A drive efficiency so small that the costs overflow a double: every amount of the drive
+    // is unavailable, whether the efficiency is a normal or a subnormal double.
+    void tinyDriveEfficiencyIsUnavailable_data() {
+        QTest::addColumn<double>("efficiency");
+        QTest::newRow("1e-308") << 1e-308;
+        QTest::newRow("subnormal 1e-320") << 1e-320;
+        QTest::newRow("smallest") << 4.9e-324;
+    }
+    void tinyDriveEfficiencyIsUnavailable() {
+        QFETCH(double, efficiency);
+        startEstimation(1);
+        Setup.VfdCurve[0] = efficiency;
+        Recalculate();
+        QVERIFY(!Results.FanVfdAvailable);
+        QCOMPARE(text("VAL2"), UnavailableText);
+        for (const char* name :
+             {"VALUE1", "VALUE2", "VALUE3", "PAYBACKVALUE1", "PAYBACKVALUE2", "PAYBACKVALUE3"})
+            QCOMPARE(text(name), UnavailableText);
+        QVERIFY(text("VAL3").startsWith(QLatin1Char('$')));
+    }
+
     void otherApplicationLeavesPage() {
         startEstimation(1);
         ShowSavings(3);
