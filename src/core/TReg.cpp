@@ -1,9 +1,13 @@
 #include "core/TReg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +36,8 @@ QString valueText(const QVariant& value) {
         return value.toStringList().join(QStringLiteral(", "));
     return value.toString();
 }
+
+int storeWrites = 0;
 
 } // namespace
 
@@ -74,6 +80,10 @@ std::unique_ptr<QSettings> TCustomRegistry::settings() const {
 
 bool TCustomRegistry::Open() {
     const QString key = Section.isEmpty() ? QString() : Section;
+    if (!readable()) {
+        opened = false;
+        return false;
+    }
     auto store = settings();
     opened = store->status() == QSettings::NoError &&
              (key.isEmpty() ? QFileInfo::exists(storeFileName())
@@ -98,13 +108,37 @@ bool TCustomRegistry::ReadBool(const QString& section, const QString& name,
     return number > 0;
 }
 
+bool TCustomRegistry::readable() const {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    // Reading never creates anything: without the file there is nothing to read. A pipe or
+    // a device would block or feed the reader for ever.
+    struct stat info {};
+    return ::stat(QFile::encodeName(storeFileName()).constData(), &info) == 0 &&
+           S_ISREG(info.st_mode) && info.st_size <= MaxStoreSize;
+#endif
+}
+
+bool TCustomRegistry::writable() const {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    struct stat info {};
+    if (::stat(QFile::encodeName(storeFileName()).constData(), &info) != 0)
+        return errno == ENOENT;
+    return readable();
+#endif
+}
+
+int TCustomRegistry::writeCount() {
+    return storeWrites;
+}
+
 QString TCustomRegistry::ReadString(const QString& section, const QString& name,
                                     const QString& defaultValue) const {
-#ifndef Q_OS_WIN
-    // Reading never creates anything: without the file there is nothing to read.
-    if (!QFileInfo::exists(storeFileName()))
+    if (!readable())
         return defaultValue;
-#endif
     auto store = settings();
     if (store->status() != QSettings::NoError)
         return defaultValue;
@@ -123,15 +157,24 @@ void TCustomRegistry::WriteBool(const QString& section, const QString& name, boo
 
 void TCustomRegistry::WriteString(const QString& section, const QString& name,
                                   const QString& value) const {
+    WriteStrings(section, {{name, value}});
+}
+
+void TCustomRegistry::WriteStrings(const QString& section,
+                                   const QList<QPair<QString, QString>>& namesAndValues) const {
 #ifndef Q_OS_WIN
     if (!QDir().mkpath(QFileInfo(storeFileName()).absolutePath()))
         return;
 #endif
+    if (!writable())
+        return;
     auto store = settings();
     if (store->status() != QSettings::NoError)
         return;
     store->beginGroup(groupName(section));
-    store->setValue(name, value);
+    for (const auto& [name, value] : namesAndValues)
+        store->setValue(name, value);
     store->endGroup();
     store->sync();
+    ++storeWrites;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -18,6 +20,10 @@ enum class TRoot { rHKEY_CURRENT_USER, rHKEY_LOCAL_MACHINE };
 // user's configuration folder ($XDG_CONFIG_HOME, default ~/.config): the path
 // "SOFTWARE\QVN\NVX\SETUP" is the file QVN/NVX/SETUP.ini, each section an INI group, each
 // value a text. The machine-wide root is the system configuration folder (/etc/xdg).
+//
+// Only a regular file of at most MaxStoreSize bytes is a store: anything else in its place (a
+// pipe, a device, a folder, a file absurdly large for the few values it holds) reads as an
+// empty store and is never written.
 class TCustomRegistry : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +44,14 @@ public:
                        const QString& defaultValue) const;
     void WriteBool(const QString& section, const QString& name, bool value) const;
     void WriteString(const QString& section, const QString& name, const QString& value) const;
+    // Several values of one section in one write of the store.
+    void WriteStrings(const QString& section,
+                      const QList<QPair<QString, QString>>& namesAndValues) const;
+
+    // The largest store file that is read or written.
+    static constexpr qint64 MaxStoreSize = 1024 * 1024;
+    // How often this process has written a store (for tests and benchmarks).
+    static int writeCount();
 
     // Where a section's values live on this system (for tests and the README).
     QString storeFileName() const;
@@ -45,6 +59,10 @@ public:
 
 private:
     std::unique_ptr<QSettings> settings() const;
+    // True when the store may be read: a regular file of at most MaxStoreSize bytes.
+    bool readable() const;
+    // True when the store may be written: missing, or a regular file that may be read.
+    bool writable() const;
     TRoot root = TRoot::rHKEY_CURRENT_USER;
     bool opened = false;
 };

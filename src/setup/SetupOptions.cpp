@@ -90,21 +90,34 @@ QString curveFieldText(double value) {
     return formatFixed(value, 3).left(10);
 }
 
-double ReadCurveValue(const Setting& entry) {
-    double value = 0;
-    if (parseWellFormedNumber(readSetting(entry), &value))
-        return value;
-    writeSetting(entry, entry.defaultString());
-    return entry.defaultNumber();
+bool readCurveValue(const TCustomRegistry& store, const Setting& entry, double* value) {
+    // A curve field can only hold 0 to 1: anything else in the store was not written by the
+    // program and counts as malformed.
+    double number = 0;
+    if (!parseWellFormedNumber(readSetting(store, entry), &number) || number < 0 || number > 1)
+        return false;
+    *value = number;
+    return true;
 }
 
 void Load_OPT() {
     const auto reg = store();
     reg->Open();
+    // Malformed values are replaced by their defaults in the store, all in one write.
+    QList<QPair<QString, QString>> repairs;
     for (int curve = 0; curve < SetupCurveCount; ++curve) {
-        for (int point = 0; point < FlowPointCount; ++point)
-            setupCurve(curve)[point] = ReadCurveValue(curveSetting(curve, point));
+        for (int point = 0; point < FlowPointCount; ++point) {
+            const Setting& entry = curveSetting(curve, point);
+            double value = 0;
+            if (!readCurveValue(*reg, entry, &value)) {
+                value = entry.defaultNumber();
+                repairs.append({entry.keyText(), entry.defaultString()});
+            }
+            setupCurve(curve)[point] = value;
+        }
     }
+    if (!repairs.isEmpty())
+        reg->WriteStrings(curveSetting(CurveVfd, 0).sectionText(), repairs);
 
     for (const SelectionFlag& flag : SelectionFlags)
         Setup.*flag.live = readFlag(*reg, setting(flag.id));

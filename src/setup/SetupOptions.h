@@ -79,9 +79,11 @@ PointArray& setupCurve(int curve);
 // The store key (and field name) of one curve point: "VFDE100" .. "C2E10".
 QString setupCurveFieldName(int curve, int point);
 
-// A stored curve value (a Number entry of the settings table); a missing value gives the
-// default, a text that is not a well-formed number is replaced in the store by the default.
-double ReadCurveValue(const Setting& entry);
+class TCustomRegistry;
+// A stored curve value (a Number entry of the settings table; a missing one reads as its
+// default text): false when the text is not a well-formed number from 0 to 1, which the
+// program then replaces by the default.
+bool readCurveValue(const TCustomRegistry& store, const Setting& entry, double* value);
 // A curve value as its field shows it: three decimals, a point, at most 10 characters.
 QString curveFieldText(double value);
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -147,6 +149,35 @@ private slots:
         QVERIFY(!run.out.contains("inf") && !run.out.contains("nan"));
         // The malformed stored text was replaced by its default.
         QVERIFY(readAll(setupFile()).contains("C1E100=1.000"));
+    }
+
+    // A named pipe where the settings store belongs is no store: the defaults are used and
+    // nothing waits for a writer.
+    void storeThatIsAPipe() {
+        QDir().mkpath(env->configFolder() + QStringLiteral("/QVN/NVX"));
+        QCOMPARE(::mkfifo(QFile::encodeName(setupFile()).constData(), 0600), 0);
+        const Run run =
+            calc(writeFile("fan.KSF", HandWrittenProject("FAN", DefaultProjectValues())));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.json["inputs"].toObject()["DriveEfficiency"].toDouble(), 0.97);
+        QVERIFY(QFileInfo(setupFile()).isFile() == false);
+    }
+
+    // "--" ends the options, so project names that look like options can be given.
+    void projectNamesLikeOptions_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("-h") << "-h";
+        QTest::newRow("--x.KSF") << "--x.KSF";
+    }
+    void projectNamesLikeOptions() {
+        QFETCH(QString, name);
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(env->path()); // the child starts here and gets the name as typed
+        writeFile(name.toLatin1().constData(), HandWrittenProject("PUMP", DefaultProjectValues()));
+        const Run run = exec({"calc", "--", name});
+        QDir::setCurrent(before);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.json["application"].toString(), QStringLiteral("PUMP"));
     }
 
     void driveEfficiencyZero() {

@@ -8,10 +8,11 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestSettingsStore : public DesktopTestCase {
     Q_OBJECT
 private slots:
-
     void pathMapsToIniFile() {
         TReg reg;
         reg.Path = SetupKeyPath;
@@ -39,6 +40,48 @@ private slots:
                                   "[PROGRAM]\nL6=1\n"));
         QCOMPARE(reg.ReadString(QStringLiteral("PROGRAM"), QStringLiteral("L6"), QString()),
                  QStringLiteral("1"));
+    }
+
+    // Only a regular file of a sensible size is a store. Anything else in its place reads as
+    // an empty store (a pipe would block the program before its window appears) and is left
+    // as it is by writes.
+    void onlyARegularFileIsAStore_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("absurdly large") << "large";
+    }
+    void onlyARegularFileIsAStore() {
+        QFETCH(QString, kind);
+        TReg reg;
+        reg.Path = SetupKeyPath;
+        const QString file = reg.storeFileName();
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        const QByteArray path = QFile::encodeName(file);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(file));
+        } else {
+            QFile large(file);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QByteArray text = "[PRG]\nRS=0\n[OTHER]\n";
+            while (text.size() <= TCustomRegistry::MaxStoreSize)
+                text += "SOMEKEY" + QByteArray::number(text.size()) + "=some value\n";
+            large.write(text);
+        }
+        QVERIFY(!reg.Open());
+        QCOMPARE(reg.ReadString(QStringLiteral("PRG"), QStringLiteral("RS"), QStringLiteral("d")),
+                 QStringLiteral("d"));
+        QVERIFY(readFlag(reg, setting(SettingFirstRun)));
+        const QFileInfo before(file);
+        const int writes = TCustomRegistry::writeCount();
+        reg.WriteString(QStringLiteral("PRG"), QStringLiteral("RS"), QStringLiteral("1"));
+        QCOMPARE(TCustomRegistry::writeCount(), writes);
+        const QFileInfo after(file);
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.size(), before.size());
     }
 
     void trailingBackslashAddressesSameKeys() {

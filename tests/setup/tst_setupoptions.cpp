@@ -4,6 +4,9 @@
 #include "core/TReg.h"
 #include "setup/SetupOptions.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -18,6 +21,15 @@ void store(const QString& section, const QString& key, const QString& text) {
     TReg reg;
     reg.Path = SetupKeyPath;
     reg.WriteString(section, key, text);
+}
+
+void writeStore(const QByteArray& ini) {
+    TReg reg;
+    reg.Path = SetupKeyPath;
+    QDir().mkpath(QFileInfo(reg.storeFileName()).absolutePath());
+    QFile file(reg.storeFileName());
+    if (!file.open(QIODevice::WriteOnly) || file.write(ini) != ini.size())
+        qFatal("cannot write the store");
 }
 
 } // namespace
@@ -65,6 +77,10 @@ private slots:
         QTest::newRow("infinity") << "inf";
         QTest::newRow("too large") << "1e999";
         QTest::newRow("comma") << "0,5";
+        // A curve field holds 0 to 1 only; a stored value beyond was not written by the program.
+        QTest::newRow("negative") << "-0.97";
+        QTest::newRow("above 1") << "1.0001";
+        QTest::newRow("5") << "5";
     }
     void malformedCurveTextIsReplaced() {
         QFETCH(QString, text);
@@ -77,21 +93,40 @@ private slots:
                  QStringLiteral("<missing>"));
     }
 
-    void storedNumberUsedUnchecked() {
-        store(QStringLiteral("EFF"), QStringLiteral("IVE100"), QStringLiteral("5"));
+    void storedNumberWithinTheCurveRangeIsUsed() {
+        store(QStringLiteral("EFF"), QStringLiteral("IVE100"), QStringLiteral("0"));
+        store(QStringLiteral("EFF"), QStringLiteral("IVE90"), QStringLiteral("1"));
         store(QStringLiteral("EFF"), QStringLiteral("C1E10"), QStringLiteral(" 0.25 "));
         Load_OPT();
-        QCOMPARE(Setup.VaneCurve[0], 5.0);
+        QCOMPARE(Setup.VaneCurve[0], 0.0);
+        QCOMPARE(Setup.VaneCurve[1], 1.0);
         QCOMPARE(Setup.Custom1Curve[9], 0.25);
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("IVE100")), QStringLiteral("5"));
+        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("C1E10")), QStringLiteral(" 0.25 "));
         setupFormShow();
-        QString& field = SetupView.Curves[CurveVane][0];
-        QCOMPARE(field, QStringLiteral("5.000"));
+        QString& field = SetupView.Curves[CurveVane][1];
+        QCOMPARE(field, QStringLiteral("1.000"));
+        field = QStringLiteral("5");
         MULTEXIT(field);
         QCOMPARE(field, QStringLiteral("1.000"));
         QCOMPARE(setupCurveFieldName(CurveVane, 0), QStringLiteral("IVE100"));
         QCOMPARE(setupCurveFieldName(CurveCustom2, 9), QStringLiteral("C2E10"));
         QCOMPARE(setupCurveFieldName(CurveVfd, 4), QStringLiteral("VFDE60"));
+    }
+
+    // However many values are malformed, they are written back in one write of the store.
+    void malformedValuesAreRepairedInOneWrite() {
+        QByteArray ini = "[EFF]\n";
+        for (int curve = 0; curve < SetupCurveCount; ++curve)
+            for (int point = 0; point < FlowPointCount; ++point)
+                ini += setupCurveFieldName(curve, point).toLatin1() + "=bad\n";
+        writeStore(ini);
+        const int writes = TCustomRegistry::writeCount();
+        Load_OPT();
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
+        QCOMPARE(Setup.DamperCurve, defaultCurve(CurveDamper));
+        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("C2E10")), QStringLiteral("1.000"));
+        Load_OPT(); // nothing left to repair
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
     }
 
     void curveFieldExit_data() {
