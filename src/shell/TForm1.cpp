@@ -4,6 +4,7 @@
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "core/TReg.h"
+#include "core/ToolBarLayout.h"
 #include "help/Help.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
@@ -33,8 +34,6 @@ namespace {
 
 const QString CheckingText = QStringLiteral("Checking for updates...");
 const QString AvailableText = QStringLiteral("Update Available");
-// Where the tool bar keeps its layout in the settings store.
-constexpr int BarLayoutVersion = 1;
 
 QAction* command(QObject* owner, const char* name, const QString& caption, const QString& hint,
                  const QKeySequence& shortcut = {}) {
@@ -369,9 +368,14 @@ void TForm1::createTimers() {
 }
 
 void TForm1::restoreBarLayout() {
-    const QString text = readSetting(setting(SettingToolBarLayout));
-    if (!text.isEmpty())
-        restoreState(QByteArray::fromBase64(text.toLatin1()), BarLayoutVersion);
+    // The layout is a short text of our own, checked whole before use; anything else (also
+    // Qt's binary window state, which trusts its counts) is ignored.
+    if (const auto layout = parseToolBarLayout(readSetting(setting(SettingToolBarLayout)))) {
+        constexpr Qt::ToolBarArea Areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea,
+                                             Qt::LeftToolBarArea, Qt::RightToolBarArea};
+        addToolBar(Areas[static_cast<int>(layout->area)], EnergyEstimator);
+        EnergyEstimator->setVisible(layout->visible);
+    }
     // Whatever was stored, the bar stays where it belongs and stays visible.
     if (toolBarArea(EnergyEstimator) != Qt::TopToolBarArea)
         addToolBar(Qt::TopToolBarArea, EnergyEstimator);
@@ -379,8 +383,23 @@ void TForm1::restoreBarLayout() {
 }
 
 void TForm1::saveBarLayout() {
-    writeSetting(setting(SettingToolBarLayout),
-                 QString::fromLatin1(saveState(BarLayoutVersion).toBase64()));
+    ToolBarLayout layout;
+    switch (toolBarArea(EnergyEstimator)) {
+    case Qt::BottomToolBarArea:
+        layout.area = ToolBarLayout::Area::Bottom;
+        break;
+    case Qt::LeftToolBarArea:
+        layout.area = ToolBarLayout::Area::Left;
+        break;
+    case Qt::RightToolBarArea:
+        layout.area = ToolBarLayout::Area::Right;
+        break;
+    default:
+        layout.area = ToolBarLayout::Area::Top;
+        break;
+    }
+    layout.visible = !EnergyEstimator->isHidden();
+    writeSetting(setting(SettingToolBarLayout), formatToolBarLayout(layout));
 }
 
 QMenu* TForm1::createPopupMenu() {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -378,12 +379,32 @@ private slots:
         TReg bars;
         bars.Path = QStringLiteral("\\SOFTWARE\\QVN\\NVX\\MENUG\\");
         QVERIFY(bars.storeFileName().endsWith(QLatin1String("QVN/NVX/MENUG.ini")));
-        const QString layout =
-            bars.ReadString(QStringLiteral("TOOLBARS"), QStringLiteral("LAYOUT"), QString());
-        QVERIFY(!layout.isEmpty());
-        // A damaged layout is ignored and the bar stays at the top.
-        bars.WriteString(QStringLiteral("TOOLBARS"), QStringLiteral("LAYOUT"),
-                         QStringLiteral("garbage!"));
+        QCOMPARE(bars.ReadString(QStringLiteral("TOOLBARS"), QStringLiteral("LAYOUT"), QString()),
+                 QStringLiteral("area=top;visible=1"));
+    }
+
+    // A damaged or crafted layout is ignored and the bar stays at the top. Qt's own binary
+    // window state is never restored: one claiming 0x7fffffff tool bar lines kept the program
+    // busy for a minute before its window appeared.
+    void damagedToolBarLayoutIsIgnored_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("garbage") << QStringLiteral("garbage!");
+        QTest::newRow("unknown area") << QStringLiteral("area=middle;visible=1");
+        QTest::newRow("hidden at the bottom") << QStringLiteral("area=bottom;visible=0");
+        QTest::newRow("too long") << QStringLiteral("area=top;visible=1;") + QString(80, 'x');
+        QMainWindow window;
+        window.addToolBar(QStringLiteral("EnergyEstimator"))->setObjectName("EnergyEstimator");
+        QByteArray state = window.saveState(1);
+        const qsizetype lines = state.indexOf(QByteArray::fromHex("00000001"));
+        QVERIFY(lines > 0);
+        state.replace(lines, 4, QByteArray::fromHex("7fffffff"));
+        QTest::newRow("crafted window state") << QString::fromLatin1(state.toBase64());
+    }
+    void damagedToolBarLayoutIsIgnored() {
+        QFETCH(QString, stored);
+        TReg bars;
+        bars.Path = QStringLiteral("\\SOFTWARE\\QVN\\NVX\\MENUG\\");
+        bars.WriteString(QStringLiteral("TOOLBARS"), QStringLiteral("LAYOUT"), stored);
         form = std::make_unique<TForm1>();
         QCOMPARE(form->toolBarArea(form->EnergyEstimator), Qt::TopToolBarArea);
         QVERIFY(!form->EnergyEstimator->isHidden());
