@@ -113,10 +113,24 @@ bool QtDesktop::printDialog(QPrinter* printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+QUrl QtDesktop::shellTarget(const QString& target) {
+    // A web or mail address is taken strictly as an address and never looked up on disk: a
+    // file in the working folder whose path reads like the address must not be opened
+    // instead. Anything else is a file.
+    const QUrl url(target, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+    if (scheme == QLatin1String("mailto"))
+        return url.isValid() ? url : QUrl();
+    if (target.isEmpty())
+        return QUrl();
+    return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+}
+
 bool QtDesktop::shellOpen(const QString& target, const QString& /*verb*/) {
-    const QUrl url =
-        QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);
-    return QDesktopServices::openUrl(url);
+    const QUrl url = shellTarget(target);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 bool QtDesktop::showHelp(const QString& helpFile, const QString& topic) {

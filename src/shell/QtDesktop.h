@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QUrl>
+
 #include "platform/Desktop.h"
 
 class QWidget;
@@ -18,6 +20,10 @@ public:
     QString openPictureName(const QString& title, const QString& folder) override;
     bool printDialog(QPrinter* printer) override;
     bool shellOpen(const QString& target, const QString& verb) override;
+    // What shellOpen hands to the desktop: an http, https or mailto address as it stands
+    // (invalid when it is malformed or an http address has no host), anything else as a
+    // local file.
+    static QUrl shellTarget(const QString& target);
     bool showHelp(const QString& helpFile, const QString& topic) override;
     int sendMail(const MailMessage& mail) override;
     void endProgram(int exitCode) override;

@@ -77,6 +77,26 @@ private slots:
                            "\nbuyer@example.com\n");
     }
 
+    // A download address from the update server stays an address even when the working
+    // folder holds a file whose path reads like it.
+    void addressesAreNeverLookedUpOnDisk() {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(env->path()));
+        QVERIFY(QDir().mkpath(QStringLiteral("http:/127.0.0.1")));
+        QFile planted(QStringLiteral("http:/127.0.0.1/evil.sh"));
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.close();
+        const QUrl url =
+            platform::QtDesktop::shellTarget(QStringLiteral("http://127.0.0.1/evil.sh"));
+        const QUrl file = platform::QtDesktop::shellTarget(QStringLiteral("report.pdf"));
+        QDir::setCurrent(before);
+        QCOMPARE(url, QUrl(QStringLiteral("http://127.0.0.1/evil.sh")));
+        QCOMPARE(file, QUrl::fromLocalFile(env->file(QStringLiteral("report.pdf"))));
+        QVERIFY(!platform::QtDesktop::shellTarget(QStringLiteral("http:evil.sh")).isValid());
+        QVERIFY(
+            !platform::QtDesktop::shellTarget(QStringLiteral("https://exa mple.com/")).isValid());
+    }
+
     void windowKeepsWorkingWhileTheMailIsHandedOver() {
         QVERIFY(writeFakeMailer(bin, 0));
         // A timer due at once stands for the window's repaints: it must run while the mail
