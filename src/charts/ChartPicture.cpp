@@ -29,6 +29,9 @@ QSize pictureSize(const ChartModel& model) {
 } // namespace
 
 QString reportPictureName(int n) {
+    // Without a private temporary folder there is nowhere safe to put the picture.
+    if (Shared.TempFolder.isEmpty())
+        return QString();
     return Shared.TempFolder + QStringLiteral("/QVN_EE%1.WMF").arg(n);
 }
 

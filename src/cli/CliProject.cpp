@@ -12,7 +12,7 @@
 #include <cmath>
 
 int loadAndCalculateProject(const QString& fileName) {
-    InitSharedState();
+    InitSharedState(TempFolderUse::None); // the command line writes no temporary files
     DefineAllParameters();
     Load_OPT();
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 QString withoutTrailingBackslash(QString folder) {
@@ -18,12 +19,32 @@ QString withoutTrailingBackslash(QString folder) {
         folder.chop(1);
     return folder;
 }
+// The fresh folders made when the usual one could not be used; removed when the program ends.
+struct FallbackTempFolders {
+    QStringList folders;
+    ~FallbackTempFolders() { removeFallbackTempFolders(); }
+};
+FallbackTempFolders& fallbackTempFolders() {
+    static FallbackTempFolders made;
+    return made;
+}
+
 } // namespace
 
-void InitSharedState() {
+void InitSharedState(TempFolderUse use) {
     Shared = SharedState{};
     Shared.ProgramFolder = withoutTrailingBackslash(platform::desktop().programFolder());
-    Shared.TempFolder = withoutTrailingBackslash(privateTempFolder(ReadTempFolder()));
+    if (use == TempFolderUse::Private) {
+        const QString systemTemp = ReadTempFolder();
+        Shared.TempFolder = withoutTrailingBackslash(privateTempFolder(systemTemp));
+        if (Shared.TempFolder.isEmpty())
+            platform::desktop().message(
+                platform::Icon::Warning,
+                QStringLiteral("No private folder for temporary files could be made in \"%1\"."
+                               " Graphs cannot be put into reports until it can.")
+                    .arg(systemTemp.isEmpty() ? QDir::tempPath() : systemTemp),
+                platform::Buttons::Ok);
+    }
     ReadLocaleMarks();
     Shared.WizardReady = false;
     clearParameters();
@@ -51,18 +72,26 @@ QString privateTempFolder(const QString& systemTemp) {
     const QByteArray path = QFile::encodeName(preferred);
     if (::mkdir(path.constData(), 0700) == 0 || errno == EEXIST) {
         struct stat info {};
-        // Only a real folder of ours counts; a link or someone else's folder is never used.
+        // Only a real folder of ours counts; a link or someone else's folder is never used,
+        // nor one that others could write to (something may have been planted in it).
         if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-            info.st_uid == getuid()) {
+            info.st_uid == getuid() && (info.st_mode & 022) == 0) {
             if ((info.st_mode & 0777) != 0700)
                 ::chmod(path.constData(), 0700);
             return preferred;
         }
     }
     QByteArray pattern = QFile::encodeName(preferred + QStringLiteral("-XXXXXX"));
-    if (::mkdtemp(pattern.data()))
-        return QFile::decodeName(pattern);
-    return base;
+    if (!::mkdtemp(pattern.data()))
+        return QString(); // never the shared folder itself
+    const QString fresh = QFile::decodeName(pattern);
+    fallbackTempFolders().folders.append(fresh);
+    return fresh;
+}
+
+void removeFallbackTempFolders() {
+    for (const QString& folder : std::exchange(fallbackTempFolders().folders, {}))
+        QDir(folder).removeRecursively();
 }
 
 void applyLocaleMarks(const QString& decimalSeparator, const QString& thousandsSeparator) {

@@ -36,8 +36,13 @@ struct SharedState {
 
 inline SharedState Shared;
 
-// Sets every shared variable to its initial value; also empties the parameter table.
-void InitSharedState();
+enum class TempFolderUse {
+    Private, // find or make the user's private temporary folder
+    None,    // no temporary files (the command line): TempFolder stays empty
+};
+// Sets every shared variable to its initial value; also empties the parameter table. When no
+// private temporary folder can be had, TempFolder stays empty and the user is told.
+void InitSharedState(TempFolderUse use = TempFolderUse::Private);
 
 // Shows the system's text for a file error (warning, OK). False for code 0, else true.
 bool ShowIoError(int errorCode);
@@ -47,8 +52,12 @@ QString ioErrorText(int errorCode);
 // The system's folder for temporary files, as the system gives it.
 QString ReadTempFolder();
 // A private folder of this user (mode 0700) below the given folder, created when missing.
-// Fixed file names in a shared temporary folder could be planted there by another user.
+// Fixed file names in a shared temporary folder could be planted there by another user. When
+// the usual folder cannot be used (a link, not ours, writable by others) a fresh one is made
+// and removed when the program ends; when none can be made the result is empty.
 QString privateTempFolder(const QString& systemTemp);
+// Removes the fresh folders privateTempFolder made (done by itself when the program ends).
+void removeFallbackTempFolders();
 
 // Reads the separators of the system locale into ThousandsMark (and DecimalMark).
 void ReadLocaleMarks();

@@ -151,6 +151,14 @@ private slots:
         QVERIFY(readAll(setupFile()).contains("C1E100=1.000"));
     }
 
+    // The command line writes no temporary files, so it makes no temporary folder.
+    void noTemporaryFolder() {
+        const Run run =
+            calc(writeFile("fan.KSF", HandWrittenProject("FAN", DefaultProjectValues())));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QDir(env->path()).entryList({QStringLiteral("enervane-*")}), QStringList());
+    }
+
     // A named pipe where the settings store belongs is no store: the defaults are used and
     // nothing waits for a writer.
     void storeThatIsAPipe() {

@@ -72,6 +72,42 @@ private slots:
         QVERIFY(!QFileInfo(Shared.TempFolder).isSymLink());
     }
 
+    // Our folder writable by others may hold something planted: a fresh one is taken, and
+    // removed again when the program ends, so that repeated starts leave nothing behind.
+    void foldersOthersCanWriteAreNotReused_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("group-writable") << 0770;
+        QTest::newRow("world-writable") << 0777;
+    }
+    void foldersOthersCanWriteAreNotReused() {
+        QFETCH(int, mode);
+        const QString preferred =
+            fake->tempFolder + QStringLiteral("/enervane-") + QString::number(getuid());
+        QVERIFY(QDir().mkpath(preferred));
+        QCOMPARE(::chmod(QFile::encodeName(preferred).constData(), mode_t(mode)), 0);
+        InitSharedState();
+        const QString fresh = Shared.TempFolder;
+        QVERIFY(fresh.startsWith(preferred + QLatin1Char('-')));
+        QCOMPARE(int(QFileInfo(fresh).permissions() & 0x0777), 0x0700);
+        QVERIFY(QFile(fresh + QStringLiteral("/QVN_EE1.WMF")).open(QIODevice::WriteOnly));
+        removeFallbackTempFolders();
+        QVERIFY(!QFileInfo::exists(fresh));
+        QVERIFY(QFileInfo(preferred).isDir()); // the user's own folder is left alone
+    }
+
+    // With no private folder to be had, the shared folder is never used in its place.
+    void noPrivateFolderIsSaid() {
+        fake->tempFolder = env->path() + QStringLiteral("/missing/temp");
+        fake->expect(platform::Icon::Warning,
+                     QStringLiteral("No private folder for temporary files could be made in \"") +
+                         fake->tempFolder +
+                         QStringLiteral("\". Graphs cannot be put into reports until it can."),
+                     platform::Buttons::Ok);
+        InitSharedState();
+        QVERIFY(Shared.TempFolder.isEmpty());
+        QVERIFY(!QFileInfo::exists(fake->tempFolder));
+    }
+
     void formatThousands_data() {
         QTest::addColumn<QString>("decimal");
         QTest::addColumn<QString>("thousands");
