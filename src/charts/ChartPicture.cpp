@@ -123,6 +123,7 @@ QString exportChart(const ChartModel& model, const QString& fileName, const QSiz
     }
     // The picture is complete in memory; the file is replaced in one step.
     if (const int error = writeFileAtomically(fileName, buffer.data()))
-        return QStringLiteral("cannot write %1: %2").arg(fileName, ioErrorText(error));
+        return QStringLiteral("cannot write %1: %2")
+            .arg(fileName, fileWriteErrorText(fileName, error));
     return {};
 }

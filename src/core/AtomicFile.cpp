@@ -1,43 +1,49 @@
 #include "core/AtomicFile.h"
 
+#include "core/SharedState.h"
+#include "platform/Desktop.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-int writeFileAtomically(const QString& fileName, const QByteArray& content) {
-    QString target = fileName;
-    const QFileInfo info(fileName);
-    if (info.isSymLink()) // replace the file the link names, not the link
-        target = info.symLinkTarget();
-    const QString folder = QFileInfo(target).absolutePath();
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.enervane-save-XXXXXX"));
-    const QByteArray targetPath = QFile::encodeName(target);
+namespace {
 
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+constexpr int MaxLinks = 40; // as the system allows before it says ELOOP
 
-    // The new file gets the permissions of the one it replaces, or those of a new file.
-    mode_t mode = 0;
-    struct stat existing {};
-    if (::stat(targetPath.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+// The file a name finally stands for: links are followed (relative ones from the folder of
+// the link) until something that is not a link, or nothing, is found.
+int resolveLinks(const QByteArray& name, QByteArray* resolved) {
+    QByteArray path = name;
+    for (int hops = 0;; ++hops) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            *resolved = path;
+            return 0;
+        }
+        if (hops == MaxLinks)
+            return ELOOP;
+        char buffer[PATH_MAX];
+        const ssize_t size = ::readlink(path.constData(), buffer, sizeof buffer);
+        if (size < 0)
+            return errno;
+        if (size == sizeof buffer)
+            return ENAMETOOLONG;
+        QByteArray target(buffer, size);
+        if (!target.startsWith('/')) {
+            const qsizetype slash = path.lastIndexOf('/');
+            target.prepend(slash < 0 ? QByteArray() : path.left(slash + 1));
+        }
+        path = target;
     }
-    ::fchmod(fd, mode);
+}
 
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return error;
-    };
+int writeAll(int fd, const QByteArray& content) {
     const char* data = content.constData();
     qsizetype left = content.size();
     while (left > 0) {
@@ -45,22 +51,87 @@ int writeFileAtomically(const QString& fileName, const QByteArray& content) {
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(errno);
+            return errno;
         }
         data += written;
         left -= written;
     }
-    if (::fdatasync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
+    return ::fdatasync(fd) == 0 ? 0 : errno;
+}
+
+// The fallback when no temporary file can be made beside the target: the target itself is
+// rewritten, as it is known to be a writable regular file.
+int writeInPlace(const QByteArray& path, const QByteArray& content) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno;
+    const int error = writeAll(fd, content);
+    if (::close(fd) != 0 && error == 0)
+        return errno;
+    return error;
+}
+
+} // namespace
+
+int writeFileAtomically(const QString& fileName, const QByteArray& content) {
+    if (fileName.isEmpty())
+        return ENOENT;
+    QByteArray target;
+    if (const int error = resolveLinks(QFile::encodeName(fileName), &target))
+        return error;
+
+    // The new file gets the permissions of the one it replaces, or those of a new file.
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    mode_t mode = 0;
+    if (exists) {
+        if (!S_ISREG(existing.st_mode))
+            return NotRegularFileError;
+        // A file nobody may write stays as it is, whoever runs the program.
+        if ((existing.st_mode & 0222) == 0)
+            return EACCES;
+        if (::access(target.constData(), W_OK) != 0)
+            return errno;
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray temporary =
+        (slash < 0 ? QByteArray() : target.left(slash + 1)) + QByteArray(".enervane-save-XXXXXX");
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
         const int error = errno;
-        ::unlink(temporary.constData());
+        if (exists && (error == EACCES || error == EPERM))
+            return writeInPlace(target, content);
         return error;
     }
-    if (::rename(temporary.constData(), targetPath.constData()) != 0) {
-        const int error = errno;
+    ::fchmod(fd, mode);
+    int error = writeAll(fd, content);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0)
         ::unlink(temporary.constData());
-        return error;
-    }
-    return 0;
+    return error;
+}
+
+QString fileWriteErrorText(const QString& fileName, int error) {
+    if (error == NotRegularFileError)
+        return QStringLiteral("\"%1\" is not a regular file (it is a folder, a device, a pipe or "
+                              "a socket); nothing was written to it.")
+            .arg(fileName);
+    return ioErrorText(error);
+}
+
+bool showFileWriteError(const QString& fileName, int error) {
+    if (error != NotRegularFileError)
+        return ShowIoError(error);
+    platform::desktop().message(platform::Icon::Warning, fileWriteErrorText(fileName, error),
+                                platform::Buttons::Ok);
+    return true;
 }

@@ -532,7 +532,7 @@ void emptyInfoTextLines() {
 } // namespace
 
 bool WriteProjectFile(const QString& fileName) {
-    if (ShowIoError(writeFileAtomically(fileName, projectContent())))
+    if (showFileWriteError(fileName, writeFileAtomically(fileName, projectContent())))
         return false;
     platform::desktop().message(Icon::Information, QStringLiteral("Estimation Saved!"),
                                 Buttons::Ok);

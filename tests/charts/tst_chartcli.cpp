@@ -4,10 +4,13 @@
 #include "TestEnvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -170,6 +173,15 @@ private slots:
                                env->file(QStringLiteral("no/such/folder/o.png"))});
         QCOMPARE(run.exitCode, 3);
         QVERIFY(run.err.contains("cannot write"));
+        // A named pipe behind a link stays a pipe.
+        const QString pipe = env->file(QStringLiteral("pipe.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QFile::link(pipe, env->file(QStringLiteral("link.png"))));
+        const Run piped =
+            chart({fan, "--graph", "cost", "--output", env->file(QStringLiteral("link.png"))});
+        QCOMPARE(piped.exitCode, 3);
+        QVERIFY(piped.err.contains("is not a regular file"));
+        QVERIFY(!QFileInfo(pipe).isFile());
     }
 
     void help() {

@@ -297,7 +297,11 @@ private slots:
     void directoryInPlaceOfTheTarget() {
         const QString name = env->file(QStringLiteral("taken.KSF"));
         QVERIFY(QDir().mkpath(name + QStringLiteral("/inside")));
-        fake->expect(Icon::Warning, ioText(EISDIR), Buttons::Ok);
+        fake->expect(Icon::Warning,
+                     QStringLiteral("\"") + name +
+                         QStringLiteral("\" is not a regular file (it is a folder, a device, a "
+                                        "pipe or a socket); nothing was written to it."),
+                     Buttons::Ok);
         QVERIFY(!WriteProjectFile(name));
         QVERIFY(QFileInfo(name + QStringLiteral("/inside")).isDir());
         QCOMPARE(QDir(env->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -329,6 +333,18 @@ private slots:
         QCOMPARE(readAll(name), previous);
         QCOMPARE(QDir(env->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("previous.KSF")});
+    }
+
+    // A read-only project is not replaced behind the user's back, not even by root.
+    void readOnlyFileIsRefused() {
+        const QString name = env->file(QStringLiteral("kept.KSF"));
+        QVERIFY(writeFile(name, "old"));
+        QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup));
+        fake->expect(Icon::Warning, ioText(EACCES), Buttons::Ok);
+        QVERIFY(!WriteProjectFile(name));
+        QCOMPARE(readAll(name), QByteArray("old"));
+        QCOMPARE(QDir(env->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("kept.KSF")});
     }
 
     void replacingKeepsPermissionsAndLinks() {
