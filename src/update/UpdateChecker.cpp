@@ -170,19 +170,41 @@ bool UpdateChecker::checkForUpdate(bool onlyCheck) {
     request.setMaximumRedirectsAllowed(5);
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("Enervane/") + VersionNumber);
+    // The file comes as it is: a compressed answer is not unpacked (it could unpack to far
+    // more than any information file), it just fails to read as one.
+    request.setRawHeader("Accept-Encoding", "identity");
+    body.clear();
     reply = network->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, this,
-            [this](qint64 received, qint64) { replyProgress(received); });
+    // Qt reads no further ahead than this; whatever the server sends, no more than the limit
+    // is ever held.
+    reply->setReadBufferSize(MaxInfoFileSize + 1);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        bool known = false;
+        const qint64 announced =
+            reply ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known) : 0;
+        if (known && announced > MaxInfoFileSize)
+            giveUpTooLarge();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, &UpdateChecker::readBody);
     connect(reply, &QNetworkReply::finished, this, &UpdateChecker::replyFinished);
     deadline.start(timeoutMs);
     return true;
 }
 
-void UpdateChecker::replyProgress(qint64 received) {
-    if (received > MaxInfoFileSize && reply) {
-        tooLarge = true;
-        reply->abort();
-    }
+void UpdateChecker::readBody() {
+    if (!reply || tooLarge)
+        return;
+    body += reply->read(MaxInfoFileSize + 1 - body.size());
+    if (body.size() > MaxInfoFileSize)
+        giveUpTooLarge();
+}
+
+void UpdateChecker::giveUpTooLarge() {
+    if (!reply || tooLarge)
+        return;
+    tooLarge = true;
+    body.clear();
+    reply->abort();
 }
 
 UpdateChecker::Outcome UpdateChecker::classifyFailure() const {
@@ -206,12 +228,14 @@ void UpdateChecker::replyFinished() {
     } else if (timedOut || reply->error() != QNetworkReply::NoError) {
         result = classifyFailure();
     } else {
-        info = parseUpdateInfo(reply->read(MaxInfoFileSize + 1));
+        readBody();
+        info = tooLarge ? UpdateInfo{} : parseUpdateInfo(body);
         if (info.valid && compareVersions(info.version, VersionNumber) > 0)
             result = Outcome::UpdateAvailable;
     }
     QNetworkReply* done = reply;
     reply = nullptr;
+    body.clear();
     done->deleteLater();
     report(result);
 }

@@ -76,7 +76,8 @@ signals:
 
 private:
     void replyFinished();
-    void replyProgress(qint64 received);
+    void readBody();
+    void giveUpTooLarge();
     Outcome classifyFailure() const;
     void report(Outcome result);
 
@@ -88,5 +89,6 @@ private:
     bool checkOnly = true;
     bool timedOut = false;
     bool tooLarge = false;
+    QByteArray body; // what has arrived of the information file, at most one byte too much
     UpdateInfo info;
 };

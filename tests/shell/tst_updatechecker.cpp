@@ -6,6 +6,7 @@
 #include "update/UpdateChecker.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -276,6 +277,42 @@ private slots:
         checker->ShowMessages = false;
         QCOMPARE(run(false), Outcome::NoInformationFile);
         QVERIFY(fake->messages.isEmpty());
+    }
+
+    // A hostile server cannot make the check hold more than the information file's 64 KiB or
+    // run past its time: it stops reading and drops the reply, whatever the server sends.
+    void floodingServersAreCutOff_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("chunked, fast") << "chunked";
+        QTest::newRow("1 GiB announced") << "length";
+        QTest::newRow("one byte at a time") << "slow";
+        QTest::newRow("gzip unpacking to 256 MiB") << "gzip";
+    }
+    void floodingServersAreCutOff() {
+        QFETCH(QString, mode);
+        QProcess flood;
+        flood.start(QStringLiteral("python3"), {qEnvironmentVariable("ENERVANE_TEST_SOURCE_DIR") +
+                                                    QStringLiteral("/tests/shell/flood_server.py"),
+                                                mode});
+        QVERIFY(flood.waitForReadyRead(10000));
+        const int port = flood.readLine().trimmed().toInt();
+        QVERIFY(port > 0);
+        checker->setServer(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        checker->setTimeout(3000);
+        QSignalSpy done(checker.get(), &UpdateChecker::finished);
+        QVERIFY(checker->checkForUpdate(true));
+        // The server sends for 20 s unless the check hangs up on it first.
+        QVERIFY(done.wait(15000));
+        const Outcome outcome = done.takeFirst().at(0).value<Outcome>();
+        if (mode == QLatin1String("slow"))
+            QVERIFY(outcome != Outcome::UpdateAvailable && outcome != Outcome::NoUpdate);
+        else // too large, or (gzip) not unpacked: no information file to read
+            QCOMPARE(outcome, Outcome::NoUpdate);
+        QVERIFY(!checker->isRunning());
+        QVERIFY(flood.waitForFinished(15000));
+        const qint64 sent = flood.readAllStandardOutput().trimmed().toLongLong();
+        // What the sockets buffer between the two ends is all that may have been sent.
+        QVERIFY2(sent < 32 * 1024 * 1024, qPrintable(QString::number(sent)));
     }
 
     void oneCheckAtATime() {
