@@ -21,7 +21,8 @@ enum class TRoot { rHKEY_CURRENT_USER, rHKEY_LOCAL_MACHINE };
 // "SOFTWARE\QVN\NVX\SETUP" is the file QVN/NVX/SETUP.ini, each section an INI group, each
 // value a text. The machine-wide root is the system configuration folder (/etc/xdg).
 //
-// Only a regular file of at most MaxStoreSize bytes is a store: anything else in its place (a
+// Only a regular file of at most MaxStoreSize bytes (some twenty times what the program ever
+// keeps there) is a store: anything else in its place (a
 // pipe, a device, a folder, a file absurdly large for the few values it holds) reads as an
 // empty store and is never written.
 class TCustomRegistry : public QObject {
@@ -49,7 +50,7 @@ public:
                       const QList<QPair<QString, QString>>& namesAndValues) const;
 
     // The largest store file that is read or written.
-    static constexpr qint64 MaxStoreSize = 1024 * 1024;
+    static constexpr qint64 MaxStoreSize = 256 * 1024;
     // How often this process has written a store (for tests and benchmarks).
     static int writeCount();
 

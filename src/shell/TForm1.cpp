@@ -427,8 +427,10 @@ void TForm1::FormShow() {
 
     REGIST->Open();
     FirstRun = readFlag(*REGIST, setting(SettingFirstRun));
-    writeSetting(*REGIST, setting(SettingProgramPath), Shared.ProgramFolder);
-    writeSetting(*REGIST, setting(SettingProgramVersion), Shared.VersionText);
+    // Both values of the program in one write of the store.
+    REGIST->WriteStrings(setting(SettingProgramPath).sectionText(),
+                         {{setting(SettingProgramPath).keyText(), Shared.ProgramFolder},
+                          {setting(SettingProgramVersion).keyText(), Shared.VersionText}});
     for (int i = 0; i < 4; ++i)
         Shared.RecentFiles[i] = readSetting(*REGIST, recentFileSetting(i));
     ShowWelcomeAtStart = readFlag(*REGIST, optionSetting(OptionShowWelcome));
