@@ -15,6 +15,41 @@ struct LeadingNumber {
     bool outOfRange = false; // too large or too small for a double
 };
 
+// True when the number written as `text` (digits with at most one point, an optional exponent)
+// lies above 1 in size, false when below: decided on the decimal position of its first
+// non-zero digit, so that 1 followed by 400 zeros and "e-5" is large and 0.000...1 small.
+bool aboveOne(const char* begin, const char* end) {
+    long long position = 0; // decimal exponent of the first non-zero digit
+    bool seenPoint = false;
+    bool found = false;
+    const char* p = begin;
+    for (; p != end && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            seenPoint = true;
+        } else if (!found && *p == '0') {
+            if (seenPoint)
+                --position;
+        } else if (!found) {
+            found = true;
+            position = seenPoint ? position - 1 : 0;
+        } else if (!seenPoint) {
+            ++position;
+        }
+    }
+    if (!found)
+        return false;
+    long long exponent = 0;
+    bool negative = false;
+    if (p != end) {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
+        for (; p != end && *p >= '0' && *p <= '9'; ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000LL);
+    }
+    return position + (negative ? -exponent : exponent) > 0;
+}
+
 // The longest number at the start of the text: an optional sign, digits with at most one
 // point, an optional exponent.
 LeadingNumber scanLeadingNumber(const QByteArray& text) {
@@ -33,11 +68,7 @@ LeadingNumber scanLeadingNumber(const QByteArray& text) {
     double value = 0;
     const auto [ptr, ec] = std::from_chars(p, end, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
-        // Either too large or too small; decide by the exponent's sign.
-        const QByteArray rest = QByteArray(p, static_cast<qsizetype>(ptr - p)).toLower();
-        const qsizetype e = rest.indexOf('e');
-        const bool tiny = e >= 0 && e + 1 < rest.size() && rest.at(e + 1) == '-';
-        value = tiny ? 0.0 : std::numeric_limits<double>::max();
+        value = aboveOne(p, ptr) ? std::numeric_limits<double>::max() : 0.0;
         number.outOfRange = true;
     } else if (ec != std::errc()) {
         return number;
@@ -161,7 +192,14 @@ double fieldNumber(const QString& text) {
 }
 
 bool parseWellFormedNumber(const QString& text, double* value) {
-    const QString trimmed = text.trimmed();
+    // Blanks around the number are allowed, as the field reader skips them; nothing else.
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    const QString trimmed = text.mid(first, last - first);
     const QByteArray bytes = trimmed.toLatin1();
     if (bytes.isEmpty())
         return false;

@@ -12,8 +12,8 @@
 // is always finite: a number too large for a double gives the largest double of its sign.
 double fieldNumber(const QString& text);
 
-// True when the whole text (blanks around it allowed) is a finite decimal number with a
-// point as decimal mark and an optional exponent, within a double's range.
+// True when the whole text (blanks, that is spaces, around it allowed) is a finite decimal number
+// with a point as decimal mark and an optional exponent, within a double's range.
 bool parseWellFormedNumber(const QString& text, double* value);
 
 // The integer value of a text: leading blanks skipped, one sign accepted, then digits up to

@@ -1,9 +1,9 @@
 #include "CalcFixture.h"
 #include "DesktopTestCase.h"
 #include "TestEnvironment.h"
+#include "calc/ControlMethods.h"
 #include "calc/EnergyModel.h"
 #include "calc/ResultsPage.h"
-#include "calc/ControlMethods.h"
 #include "core/Numbers.h"
 
 #include <QTest>
@@ -490,6 +490,13 @@ private slots:
         QTest::newRow("letters") << "inf" << 0.0;
         QTest::newRow("too large") << "1e999" << std::numeric_limits<double>::max();
         QTest::newRow("too small") << "1e-999" << 0.0;
+        // Beyond a double either way: decided by the size, not by the exponent's sign.
+        QTest::newRow("large, negative exponent")
+            << QStringLiteral("1") + QString(400, '0') + QStringLiteral("e-5")
+            << std::numeric_limits<double>::max();
+        QTest::newRow("small, no exponent")
+            << QStringLiteral("0.") + QString(400, '0') + QStringLiteral("1") << 0.0;
+        QTest::newRow("tab is no blank") << "\t42" << 0.0;
     }
     void fieldNumberCases() {
         QFETCH(QString, text);
