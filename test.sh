@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: the strict build first, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the project-file fuzzer.
+# AddressSanitizer and UndefinedBehaviorSanitizer (the file-permission cases also as an ordinary
+# user), then every fuzzer for a share of a fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
