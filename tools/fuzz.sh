@@ -1,40 +1,87 @@
 #!/usr/bin/env bash
-# Builds the project-file fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# and runs it for 60 seconds from a copy of the seed corpus in a scratch folder. Any crash, leak,
-# timeout or memory blow-up makes the script fail.
+# Builds every fuzz target with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs each in turn from a scratch copy of its seed corpus (fuzz/corpus/<name>/). The
+# targets share FUZZ_SECONDS (default 120) evenly. A crash, broken invariant, leak, timeout,
+# memory blow-up or any artifact of any target makes the script fail; the scratch folder with
+# the inputs and logs is then kept. One summary line per target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-SECONDS_TO_RUN=${FUZZ_SECONDS:-60}
+TOTAL_SECONDS=${FUZZ_SECONDS:-120}
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 SANITIZERS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# Each target with the largest input it is given.
+TARGETS=(
+    projectfile:262144
+    numbers:1024
+    updateinfo:8192
+    toolbarlayout:256
+    settings:4096
+)
+
+if ! [[ "$TOTAL_SECONDS" =~ ^[0-9]+$ ]] || [ "$TOTAL_SECONDS" -lt 1 ]; then
+    echo "FUZZ_SECONDS must be a whole number of seconds, got '$TOTAL_SECONDS'" >&2
+    exit 2
+fi
+share=$((TOTAL_SECONDS / ${#TARGETS[@]}))
+[ "$share" -ge 1 ] || share=1
 
 echo "== Build (fuzzer)"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$SANITIZERS" \
     -DENERVANE_FUZZ=ON -DENERVANE_TESTS=OFF -DENERVANE_BENCH=OFF >/dev/null
-cmake --build "$BUILD_DIR" --target fuzz_projectfile
+names=()
+for entry in "${TARGETS[@]}"; do names+=("fuzz_${entry%%:*}"); done
+cmake --build "$BUILD_DIR" --target "${names[@]}"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/enervane-fuzz.XXXXXX")
 keep=0
 cleanup() { [ "$keep" = 1 ] || rm -rf "$scratch"; }
 trap cleanup EXIT
-mkdir -p "$scratch/corpus" "$scratch/artifacts"
-cp fuzz/corpus/projectfile/* "$scratch/corpus/"
 
-echo "== Fuzzing the project file reader for ${SECONDS_TO_RUN} s"
-status=0
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "./$BUILD_DIR/fuzz/fuzz_projectfile" "$scratch/corpus" \
-        -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
-        -artifact_prefix="$scratch/artifacts/" -print_final_stats=1 \
-        >"$scratch/fuzz.log" 2>&1 || status=$?
-tail -n 25 "$scratch/fuzz.log"
-if [ "$status" -ne 0 ] || [ -n "$(ls -A "$scratch/artifacts")" ]; then
+# The value of one of libFuzzer's final statistics, or ? when the run ended without them.
+final_stat() { sed -n "s/^stat::$1: *//p" "$2" | tail -n 1 | grep . || echo "?"; }
+
+echo "== Fuzzing ${#TARGETS[@]} targets for ${share} s each"
+failed=()
+summary=()
+for entry in "${TARGETS[@]}"; do
+    name=${entry%%:*}
+    max_len=${entry#*:}
+    dir="$scratch/$name"
+    mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
+    cp "fuzz/corpus/$name/"* "$dir/corpus/"
+    seeds=$(find "$dir/corpus" -type f | wc -l)
+    status=0
+    # TMPDIR: whatever a target keeps in temporary folders stays inside the scratch folder.
+    TMPDIR="$dir/tmp" \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "./$BUILD_DIR/fuzz/fuzz_$name" "$dir/corpus" \
+            -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+            -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
+            >"$dir/fuzz.log" 2>&1 || status=$?
+    line=$(printf '%-20s runs %s, %s exec/s, peak RSS %s MB, corpus %s -> %s inputs' "fuzz_$name" \
+        "$(final_stat number_of_executed_units "$dir/fuzz.log")" \
+        "$(final_stat average_exec_per_sec "$dir/fuzz.log")" \
+        "$(final_stat peak_rss_mb "$dir/fuzz.log")" \
+        "$seeds" "$(find "$dir/corpus" -type f | wc -l)")
+    if [ "$status" -ne 0 ] || [ -n "$(ls -A "$dir/artifacts")" ]; then
+        failed+=("$name")
+        summary+=("FAIL $line (exit $status)")
+        echo "-- fuzz_$name failed (exit $status):" >&2
+        tail -n 25 "$dir/fuzz.log" >&2
+        ls -l "$dir/artifacts" >&2
+    else
+        summary+=("ok   $line")
+    fi
+done
+
+echo "== Summary"
+printf '%s\n' "${summary[@]}"
+if [ "${#failed[@]}" -ne 0 ]; then
     keep=1
-    echo "Fuzzing failed (exit $status); inputs and log kept in $scratch" >&2
-    ls -l "$scratch/artifacts" >&2
+    echo "Fuzzing failed: ${failed[*]}; inputs and logs kept in $scratch" >&2
     exit 1
 fi
 echo "Fuzzing passed."
