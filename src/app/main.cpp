@@ -1,4 +1,6 @@
 #include "core/SharedState.h"
+#include "setupwindow/TCLG.h"
+#include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
 #include "shell/EnervaneApplication.h"
 #include "shell/QtDesktop.h"
@@ -23,6 +25,10 @@ int main(int argc, char* argv[]) {
     // The main window comes first: it defines the parameter table the others rely on.
     TForm1 form1(QCoreApplication::arguments().mid(1));
     TAboutBox aboutBox(&form1); // installs the program-wide error handler
+    TMULTIP setup(&form1);
+    TCLG logo(&form1);
+    setup.CLG = &logo;
+    form1.setSetupWindow(&setup);
 
     form1.show();
     return EnervaneApplication::exec();

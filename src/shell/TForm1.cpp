@@ -8,6 +8,7 @@
 #include "help/Help.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
+#include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
 #include "shell/TAboutBox.h"
 #include "shell/TLink.h"
@@ -164,6 +165,7 @@ void TForm1::createCommands() {
                             QStringLiteral("Active Project"));
     ActiveProject->setIcon(QIcon(QStringLiteral(":/shell/art/active.svg")));
     connect(ActiveProject, &QAction::triggered, this, &TForm1::ActiveProjectClick);
+    connect(Properties, &QAction::triggered, this, &TForm1::PropertiesClick);
 
     // The project commands, the program setup window and the recent files come with their
     // own windows; until then they are shown but cannot be chosen.
@@ -576,6 +578,19 @@ void TForm1::DocumentLinkClick(TLink* link) {
         platform::desktop().message(platform::Icon::None,
                                     QStringLiteral("Unable to locate document!"),
                                     platform::Buttons::Ok);
+}
+
+void TForm1::setSetupWindow(TMULTIP* window) {
+    setupWindow = window;
+    Properties->setEnabled(window != nullptr);
+}
+
+void TForm1::PropertiesClick() {
+    if (!setupWindow)
+        return;
+    Load_OPT();
+    setupWindow->showOnLastPage();
+    RefreshStatusLine();
 }
 
 void TForm1::ActiveProjectClick() {

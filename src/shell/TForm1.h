@@ -24,6 +24,8 @@ class TReg;
 // The main window of the program: menus, the "Energy Estimator" tool bar, the artwork with
 // the drive series column and its document links, and the status line with the project,
 // the web link and the update notice.
+class TMULTIP;
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -46,6 +48,11 @@ public:
     void setWelcomeScreen(QDialog* screen) { welcomeScreen = screen; }
     // The estimation wizard, shown again by "Active Project".
     void setEstimationWizard(QDialog* window) { wizard = window; }
+    // The program setup window that "Properties" shows; the command is offered once it is set.
+    void setSetupWindow(TMULTIP* window);
+    // "Properties": the setup loaded afresh from the store, the setup window on its last
+    // page, then the status line.
+    void PropertiesClick();
 
     // Menu and tool bar commands.
     QAction* NewProject;
@@ -127,6 +134,7 @@ private:
     QPointer<QLineEdit> projectNameField;
     QPointer<QDialog> welcomeScreen;
     QPointer<QDialog> wizard;
+    TMULTIP* setupWindow = nullptr;
     bool automaticCheckRunning = false;
     bool firstShowDone = false;
 };

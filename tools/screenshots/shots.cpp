@@ -1,11 +1,14 @@
-// Writes pictures of the windows for a look at them: the main window, the graph type chooser
-// and the graphs page (3-D, 2-D, with patterns) of a project, as PNG files. Run it through
-// tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
+// Writes pictures of the windows for a look at them: the main window, the program setup's
+// four pages and the company logo dialog, the graph type chooser and the graphs page (3-D, 2-D,
+// with patterns) of a project, as PNG files. Run it through tools/screenshots.sh, which also writes
+// every graph in every view with enervane-cli.
 #include "charts/EstimationCharts.h"
 #include "chartviews/EnergyGraphsPage.h"
 #include "chartviews/TGRSEL.h"
 #include "cli/CliProject.h"
 #include "core/SharedState.h"
+#include "setupwindow/TCLG.h"
+#include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
 #include "shell/TForm1.h"
 
@@ -49,6 +52,19 @@ int main(int argc, char* argv[]) {
     }
     if (const int status = loadAndCalculateProject(args.at(1)))
         return status;
+    {
+        TMULTIP setup;
+        TCLG logo;
+        setup.CLG = &logo;
+        const char* pages[] = {"preferences", "efficiency", "custom-efficiency", "report-layout"};
+        for (int page = 0; page < 4; ++page) {
+            setup.PageControl->setCurrentIndex(page);
+            ok = save(setup,
+                      folder + QStringLiteral("/setup-%1.png").arg(QLatin1String(pages[page]))) &&
+                 ok;
+        }
+        ok = save(logo, folder + QStringLiteral("/company-logo.png")) && ok;
+    }
     FillCostGraph();
     TGRSEL chooser;
     ok = save(chooser, folder + QStringLiteral("/graph-chooser.png")) && ok;
