@@ -477,10 +477,14 @@ void fillPolygon(QPainter& p, const QPolygonF& poly, const Fill& fill, const QPe
                  double u) {
     p.setPen(Qt::NoPen);
     if (fill.style != Qt::SolidPattern && fill.style != Qt::NoBrush) {
-        // A hatch on white, so that it reads on a black-and-white printer.
-        p.setBrush(Qt::white);
+        // Black hatch lines on a light tint of the color: every slot stays apart on a
+        // black-and-white printer, a light color's hatch included, and on screen the color
+        // still tells the series.
+        const QColor c = fill.color.toRgb();
+        p.setBrush(
+            QColor((c.red() + 2 * 255) / 3, (c.green() + 2 * 255) / 3, (c.blue() + 2 * 255) / 3));
         p.drawPolygon(poly);
-        drawHatch(p, poly, fill.color, fill.style, u);
+        drawHatch(p, poly, Qt::black, fill.style, u);
         p.setBrush(Qt::NoBrush);
     } else if (fill.gradient) {
         const QRectF box = poly.boundingRect();
@@ -793,7 +797,62 @@ double drawAxes(QPainter& p, const Projection& pr, const Layout& l, bool labels)
     return leftmost;
 }
 
-// Slices of the depth: one per drawable series, in series order from the front.
+// The sum of a series' values (y, or x for horizontal bars): the larger of two areas is drawn
+// behind the smaller, so that neither hides the other.
+double seriesTotal(const ChartSeries& s) {
+    double total = 0;
+    for (const QPointF& pt : s.points)
+        if (finitePoint(pt))
+            total += s.kind == SeriesKind::HorizBar ? pt.x() : pt.y();
+    return total;
+}
+
+// The order in which the series are drawn, from the back to the front: areas by size, the
+// largest at the back; everything else from the last series to the first, so the first lies
+// in front.
+QList<int> backToFront(const ChartModel& m) {
+    QList<int> order;
+    for (int i = m.seriesCount() - 1; i >= 0; --i)
+        if (drawable(m.series[i]))
+            order << i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const ChartSeries& sa = m.series[a];
+        const ChartSeries& sb = m.series[b];
+        if (sa.kind != SeriesKind::Area || sb.kind != SeriesKind::Area)
+            return false;
+        return seriesTotal(sa) > seriesTotal(sb);
+    });
+    return order;
+}
+
+// Bars of several series stand side by side within a flow point, in 2-D and in 3-D, so that
+// no bar hides another: each series' place and width within the category.
+struct BarSlots {
+    QList<int> index; // series -> place among the bars of its kind
+    int bars = 0;
+    int hbars = 0;
+
+    explicit BarSlots(const ChartModel& m) : index(m.seriesCount(), 0) {
+        for (int i = 0; i < m.seriesCount(); ++i) {
+            if (!drawable(m.series[i]))
+                continue;
+            if (m.series[i].kind == SeriesKind::Bar)
+                index[i] = bars++;
+            if (m.series[i].kind == SeriesKind::HorizBar)
+                index[i] = hbars++;
+        }
+    }
+    // Offset from the category's centre and width of series i's bar, for categories
+    // `spacing` apart.
+    std::pair<double, double> span(int i, bool vertical, double spacing) const {
+        const double group = spacing * 0.7;
+        const double width = group / std::max(1, vertical ? bars : hbars);
+        return {-group / 2 + index[i] * width, width};
+    }
+};
+
+// Slices of the depth: one per drawable series that is not a bar (bars share the whole
+// depth, side by side), from the front to the back in the drawing order reversed.
 struct Slices {
     QList<int> order; // series index -> slice (or -1)
     int count = 0;
@@ -801,23 +860,34 @@ struct Slices {
 
 Slices makeSlices(const ChartModel& m) {
     Slices s;
-    for (const ChartSeries& series : m.series)
-        s.order << (drawable(series) ? s.count++ : -1);
+    s.order = QList<int>(m.seriesCount(), -1);
+    const QList<int> order = backToFront(m);
+    for (auto it = order.crbegin(); it != order.crend(); ++it)
+        if (!isBarKind(m.series[*it].kind))
+            s.order[*it] = s.count++;
     return s;
 }
 
 void paintSeries3D(QPainter& p, const ChartModel& m, const Layout& l, const Projection& pr) {
     Scene scene{pr, {}};
     const Slices slices = makeSlices(m);
+    const BarSlots bars(m);
     const double sliceDepth = slices.count > 0 ? pr.D / slices.count : pr.D;
     Mapper mp{l, pr.W, pr.H};
     const double marker = 4.5 * l.u;
     for (int i = 0; i < m.seriesCount(); ++i) {
         const ChartSeries& s = m.series[i];
-        if (slices.order[i] < 0)
+        if (!drawable(s))
             continue;
-        const double z0 = slices.order[i] * sliceDepth, z1 = z0 + sliceDepth;
-        const double gap = sliceDepth * 0.1;
+        // Bars stand on the front plane, level with their labels, side by side; each block is
+        // about as deep as its group is wide, so that it reads as a bar and not as a wall.
+        const bool bar = isBarKind(s.kind);
+        const double categoryDepth =
+            0.7 * (s.kind == SeriesKind::HorizBar ? l.ySpacing / safeSpan(l.ys) * pr.H
+                                                  : l.xSpacing / safeSpan(l.xs) * pr.W);
+        const double z0 = bar ? 0 : slices.order[i] * sliceDepth;
+        const double z1 = bar ? std::min(pr.D * 0.9, categoryDepth) : z0 + sliceDepth;
+        const double gap = bar ? 0 : sliceDepth * 0.1;
         const Fill fill{s.color, s.fill, s.gradient};
         scene.sliceCentre = (z0 + z1) / 2;
         scene.acrossY = s.kind == SeriesKind::HorizBar;
@@ -827,23 +897,24 @@ void paintSeries3D(QPainter& p, const ChartModel& m, const Layout& l, const Proj
             const bool vertical = s.kind == SeriesKind::Bar;
             const double spacing =
                 vertical ? l.xSpacing / safeSpan(l.xs) * pr.W : l.ySpacing / safeSpan(l.ys) * pr.H;
-            const double half = spacing * 0.35;
+            const auto [offset, width] = bars.span(i, vertical, spacing);
             for (const QPointF& pt : s.points) {
                 if (!finitePoint(pt))
                     continue;
                 const QPointF w = mp.world(pt);
                 const double base = vertical ? mp.wy(0) : mp.wx(0);
                 if (vertical) {
-                    const double x0 = std::max(0.0, w.x() - half),
-                                 x1 = std::min(pr.W, w.x() + half);
+                    const double x0 = std::max(0.0, w.x() + offset),
+                                 x1 = std::min(pr.W, w.x() + offset + width);
                     if (x1 <= x0 ||
                         std::abs(std::clamp(w.y(), 0.0, pr.H) - std::clamp(base, 0.0, pr.H)) < 0.5)
                         continue;
                     scene.block(x0, x1, std::clamp(base, 0.0, pr.H), std::clamp(w.y(), 0.0, pr.H),
                                 z0 + gap, z1 - gap, fill);
                 } else {
-                    const double y0 = std::max(0.0, w.y() - half),
-                                 y1 = std::min(pr.H, w.y() + half);
+                    // The first series on top, as in the legend and in 2-D.
+                    const double y0 = std::max(0.0, w.y() - offset - width),
+                                 y1 = std::min(pr.H, w.y() - offset);
                     if (y1 <= y0 ||
                         std::abs(std::clamp(w.x(), 0.0, pr.W) - std::clamp(base, 0.0, pr.W)) < 0.5)
                         continue;
@@ -891,31 +962,9 @@ void paintSeries2D(QPainter& p, const ChartModel& m, const Layout& l, const Proj
     p.save();
     p.setClipRect(front.adjusted(-1, -1, 1, 1));
     const QPen outline(Qt::black, std::max(1.0, 0.75 * l.u));
-    // Bars of several series stand side by side.
-    int barCount = 0, hbarCount = 0;
-    for (const ChartSeries& s : m.series) {
-        if (!drawable(s))
-            continue;
-        barCount += s.kind == SeriesKind::Bar;
-        hbarCount += s.kind == SeriesKind::HorizBar;
-    }
-    QList<int> barIndex(m.seriesCount(), 0);
-    {
-        int b = 0, h = 0;
-        for (int i = 0; i < m.seriesCount(); ++i) {
-            if (!drawable(m.series[i]))
-                continue;
-            if (m.series[i].kind == SeriesKind::Bar)
-                barIndex[i] = b++;
-            if (m.series[i].kind == SeriesKind::HorizBar)
-                barIndex[i] = h++;
-        }
-    }
-    // From the last series to the first, so the first lies in front as in 3-D.
-    for (int i = m.seriesCount() - 1; i >= 0; --i) {
+    const BarSlots bars(m);
+    for (const int i : backToFront(m)) {
         const ChartSeries& s = m.series[i];
-        if (!drawable(s))
-            continue;
         const Fill fill{s.color, s.fill, s.gradient};
         QPolygonF line;
         for (const QPointF& pt : s.points)
@@ -939,21 +988,23 @@ void paintSeries2D(QPainter& p, const ChartModel& m, const Layout& l, const Proj
             p.drawPolyline(line);
             break;
         case SeriesKind::Point: {
+            // Markers are drawn whole, also on the plot's edges.
             const double r = 4.5 * l.u;
+            p.save();
+            p.setClipping(false);
             for (const QPointF& c : line)
-                fillPolygon(p, QPolygonF(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)), fill, outline,
-                            l.u);
+                if (front.adjusted(-0.5, -0.5, 0.5, 0.5).contains(c))
+                    fillPolygon(p, QPolygonF(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)), fill,
+                                outline, l.u);
+            p.restore();
             break;
         }
         case SeriesKind::Bar:
         case SeriesKind::HorizBar: {
             const bool vertical = s.kind == SeriesKind::Bar;
-            const int count = vertical ? barCount : hbarCount;
             const double spacing =
                 vertical ? l.xSpacing / safeSpan(l.xs) * pr.W : l.ySpacing / safeSpan(l.ys) * pr.H;
-            const double group = spacing * 0.7;
-            const double width = group / std::max(1, count);
-            const double offset = -group / 2 + barIndex[i] * width;
+            const auto [offset, width] = bars.span(i, vertical, spacing);
             for (const QPointF& pt : s.points) {
                 if (!finitePoint(pt))
                     continue;
@@ -1159,26 +1210,26 @@ std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& 
     if (pr.mode == Projection::Flat) {
         QPointF at(pr.origin.x() + w.x(), pr.origin.y() - w.y());
         if (isBarKind(s.kind)) {
-            int count = 0, index = 0;
-            for (int i = 0; i < model.seriesCount(); ++i) {
-                if (!drawable(model.series[i]) || model.series[i].kind != s.kind)
-                    continue;
-                if (i == seriesIndex)
-                    index = count;
-                ++count;
-            }
             const double spacing =
                 vertical ? l.xSpacing / safeSpan(l.xs) * pr.W : l.ySpacing / safeSpan(l.ys) * pr.H;
-            const double group = spacing * 0.7, width = group / std::max(1, count);
-            const double offset = -group / 2 + (index + 0.5) * width;
+            const auto [offset, width] = BarSlots(model).span(seriesIndex, vertical, spacing);
             if (vertical)
-                at = QPointF(at.x() + offset, pr.origin.y() - (mp.wy(0) + w.y()) / 2);
+                at = QPointF(at.x() + offset + width / 2, pr.origin.y() - (mp.wy(0) + w.y()) / 2);
             else
-                at = QPointF(pr.origin.x() + (mp.wx(0) + w.x()) / 2, at.y() + offset);
+                at = QPointF(pr.origin.x() + (mp.wx(0) + w.x()) / 2, at.y() + offset + width / 2);
         } else if (s.kind == SeriesKind::Area) {
             at.setY(pr.origin.y() - std::max(mp.wy(0), w.y() - 4 * l.u));
         }
         return at;
+    }
+    if (isBarKind(s.kind)) {
+        // The middle of the bar's front face.
+        const double spacing =
+            vertical ? l.xSpacing / safeSpan(l.xs) * pr.W : l.ySpacing / safeSpan(l.ys) * pr.H;
+        const auto [offset, width] = BarSlots(model).span(seriesIndex, vertical, spacing);
+        if (vertical)
+            return pr.map(w.x() + offset + width / 2, (mp.wy(0) + w.y()) / 2, 0);
+        return pr.map((mp.wx(0) + w.x()) / 2, w.y() - offset - width / 2, 0);
     }
     const Slices slices = makeSlices(model);
     const double sliceDepth = slices.count > 0 ? pr.D / slices.count : pr.D;
@@ -1186,9 +1237,8 @@ std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& 
     const double gap = sliceDepth * 0.1;
     switch (s.kind) {
     case SeriesKind::Bar:
-        return pr.map(w.x(), (mp.wy(0) + w.y()) / 2, z0 + gap);
     case SeriesKind::HorizBar:
-        return pr.map((mp.wx(0) + w.x()) / 2, w.y(), z0 + gap);
+        break;
     case SeriesKind::Area:
         return pr.map(w.x(), std::max(mp.wy(0), w.y() - 4 * l.u), z0 + gap);
     case SeriesKind::Point: {

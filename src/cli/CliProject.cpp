@@ -11,7 +11,41 @@
 
 #include <cmath>
 
+namespace {
+
+// Every message about the project names it first, as compilers do: "FILE: reason".
+class ProjectDesktop : public platform::ConsoleDesktop {
+public:
+    explicit ProjectDesktop(const QString& fileName) : prefix(fileName + QStringLiteral(": ")) {}
+    platform::Answer message(platform::Icon icon, const QString& text,
+                             platform::Buttons buttons) override {
+        return ConsoleDesktop::message(icon, prefix + text, buttons);
+    }
+
+private:
+    QString prefix;
+};
+
+// Installs the desktop for the time of one project and puts the previous one back.
+class ProjectMessages {
+public:
+    explicit ProjectMessages(const QString& fileName)
+        : desktop(fileName), previous(&platform::desktop()) {
+        platform::setDesktop(&desktop);
+    }
+    ~ProjectMessages() { platform::setDesktop(previous); }
+    ProjectMessages(const ProjectMessages&) = delete;
+    ProjectMessages& operator=(const ProjectMessages&) = delete;
+
+private:
+    ProjectDesktop desktop;
+    platform::Desktop* previous;
+};
+
+} // namespace
+
 int loadAndCalculateProject(const QString& fileName) {
+    const ProjectMessages messages(fileName);
     InitSharedState(TempFolderUse::None); // the command line writes no temporary files
     DefineAllParameters();
     Load_OPT();

@@ -215,12 +215,12 @@ private slots:
         setup.Custom2Enabled = true;
         setup.Custom2Name = QStringLiteral("Eddy Coupling");
         const ChartModel before = Charts.Graph[2];
-        const ChartModel chart = buildGraphChart(EstimationGraph::Cost, 3, ChartView3D{}, true,
-                                                 results, setup, 2);
+        const ChartModel chart =
+            buildGraphChart(EstimationGraph::Cost, 3, ChartView3D{}, true, results, setup, 2);
         QCOMPARE(chart.name, QStringLiteral("Chart3"));
         QCOMPARE(chart.title, QStringLiteral("Annual Operating Cost / Pumping Application"));
-        QCOMPARE(titlesOf(chart), (QStringList{"Inverter", "Throttling Valve", "", "",
-                                               "Eddy Coupling"}));
+        QCOMPARE(titlesOf(chart),
+                 (QStringList{"Inverter", "Throttling Valve", "", "", "Eddy Coupling"}));
         QList<bool> active;
         for (const ChartSeries& s : chart.series)
             active << s.active;

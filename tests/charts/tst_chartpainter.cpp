@@ -2,6 +2,7 @@
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
+#include "charts/ChartBuilder.h"
 #include "charts/ChartPainter.h"
 #include "charts/ChartPicture.h"
 #include "charts/EstimationCharts.h"
@@ -191,32 +192,78 @@ private slots:
         }
     }
 
-    // Two bars at one flow: the first series stands in front of the second in 3-D.
-    void frontSeriesCoversTheBack_data() {
-        QTest::addColumn<int>("view");
-        QTest::newRow("oblique") << 1;
-        QTest::newRow("rotated") << 2;
+    // The fan's cost graph with a custom method: every series shows in the plot, in 2-D and
+    // 3-D, as bars, horizontal bars and areas; in 3-D a series keeps a good share of what it
+    // shows in 2-D (nothing stands in a row behind another).
+    void everySeriesShows_data() {
+        QTest::addColumn<int>("type");
+        QTest::newRow("area") << 1;
+        QTest::newRow("horizontal bar") << 3;
+        QTest::newRow("bar") << 5;
     }
-    void frontSeriesCoversTheBack() {
-        QFETCH(int, view);
-        ChartModel m;
-        for (int slot : {1, 2}) {
-            ChartSeries s;
-            s.kind = SeriesKind::Bar;
-            s.color = slotColor(slot);
-            s.points << QPointF(0, 0) << QPointF(50, slot == 1 ? 400 : 1000) << QPointF(100, 0);
-            m.series << s;
+    void everySeriesShows() {
+        QFETCH(int, type);
+        Setup.Custom1Enabled = true;
+        auto shown = [&](int view) {
+            ChartView3D v;
+            v.enabled = view > 0;
+            v.orthogonal = view == 1;
+            v.rotation = 330;
+            const ChartModel m =
+                buildGraphChart(EstimationGraph::Cost, type, v, false, Results, Setup, 1);
+            const QRectF r(0, 0, 800, 500);
+            const QImage image = renderChartImage(m, QSize(800, 500));
+            // The plot and its 3-D box, without the legend to the right of it.
+            const ChartGeometry g = chartFrontGeometry(m, r);
+            const QRect plot = QRectF(0, 0, g.front.right() + 0.2 * g.front.width(), 500).toRect();
+            QList<int> counts(4, 0);
+            for (int y = plot.top(); y < plot.bottom(); ++y)
+                for (int x = plot.left(); x < plot.right() && x < image.width(); ++x)
+                    for (int slot = 0; slot < 4; ++slot)
+                        counts[slot] += image.pixelColor(x, y) == slotColor(slot + 1);
+            return counts;
+        };
+        const QList<int> flat = shown(0);
+        for (int view : {1, 2}) {
+            const QList<int> deep = shown(view);
+            for (int slot = 0; slot < 4; ++slot) {
+                QVERIFY2(
+                    flat[slot] > 200,
+                    qPrintable(QStringLiteral("slot %1 2-D: %2").arg(slot + 1).arg(flat[slot])));
+                QVERIFY2(deep[slot] > 0.3 * flat[slot],
+                         qPrintable(QStringLiteral("slot %1 view %2: %3 of %4")
+                                        .arg(slot + 1)
+                                        .arg(view)
+                                        .arg(deep[slot])
+                                        .arg(flat[slot])));
+            }
         }
-        setView(m, view);
-        m.view.depth = 20;
+    }
+
+    // In every view the horizontal bar of a flow point lies level with that point's label.
+    void horizontalBarsLevelWithTheirLabels_data() {
+        QTest::addColumn<int>("view");
+        QTest::newRow("2D") << 0;
+        QTest::newRow("3D") << 1;
+    }
+    void horizontalBarsLevelWithTheirLabels() {
+        QFETCH(int, view);
+        ChartView3D v;
+        v.enabled = view > 0;
+        const ChartModel m = buildGraphChart(EstimationGraph::Cost, 3, v, false, Results, Setup, 1);
         const QRectF r(0, 0, 800, 500);
-        const QImage image = renderChartImage(m, QSize(800, 500));
-        QCOMPARE(pixelAt(image, *chartMarkPosition(m, r, 0, 1)), slotColor(1));
-        // high up on the back bar, above the front one
         const ChartGeometry g = chartFrontGeometry(m, r);
-        QPointF high = *chartMarkPosition(m, r, 1, 1);
-        high.setY(high.y() - 0.3 * g.front.height());
-        QCOMPARE(pixelAt(image, high), slotColor(2));
+        // The flow axis runs up the left side: 100 % flow at the value 100.
+        const double labelY =
+            g.front.bottom() - (100 - g.y.min) / (g.y.max - g.y.min) * g.front.height();
+        for (int series = 0; series < 3; ++series) {
+            const QPointF bar = *chartMarkPosition(m, r, series, 10); // 100 % flow
+            QVERIFY2(std::abs(bar.y() - labelY) < 0.45 * g.front.height() / 11,
+                     qPrintable(QStringLiteral("series %1: bar at %2, label at %3")
+                                    .arg(series)
+                                    .arg(bar.y())
+                                    .arg(labelY)));
+        }
     }
 
     void patternedBarShowsBothColors_data() {
@@ -224,43 +271,75 @@ private slots:
         QTest::newRow("2D") << 0;
         QTest::newRow("3D") << 1;
     }
+    // A patterned bar is black hatch lines on a light tint of its color; a plain one is its
+    // color.
     void patternedBarShowsBothColors() {
         QFETCH(int, view);
-        FillCostGraph();
-        ChartModel m = Charts.Graph[4];
-        setView(m, view);
         const QRectF r(0, 0, 800, 500);
         for (bool pattern : {false, true}) {
-            Charts.Pattern = pattern;
-            ApplyFillPatterns();
-            m = Charts.Graph[4];
-            setView(m, view);
+            ChartView3D v;
+            v.enabled = view > 0;
+            const ChartModel m =
+                buildGraphChart(EstimationGraph::Cost, 5, v, pattern, Results, Setup, 1);
             const QImage image = renderChartImage(m, QSize(800, 500));
             for (int slot = 0; slot < 2; ++slot) {
                 const QPointF c = *chartMarkPosition(m, r, slot, 6); // 60 % flow
-                int inColor = 0, white = 0, other = 0;
+                int inColor = 0, black = 0, white = 0;
                 for (int dy = -8; dy <= 8; ++dy)
-                    for (int dx = -4; dx <= 4; ++dx) {
+                    for (int dx = -3; dx <= 3; ++dx) {
                         const QColor p = image.pixelColor(c.toPoint() + QPoint(dx, dy));
-                        if (p == slotColor(slot + 1))
-                            ++inColor;
-                        else if (p == QColor(Qt::white))
-                            ++white;
-                        else
-                            ++other;
+                        inColor += p == slotColor(slot + 1);
+                        black += p == QColor(Qt::black);
+                        white += p == QColor(Qt::white);
                     }
-                QVERIFY2(inColor > 0, qPrintable(QString::number(slot)));
+                const QString counts = QStringLiteral("slot %1: %2 in color, %3 black, %4 white")
+                                           .arg(slot)
+                                           .arg(inColor)
+                                           .arg(black)
+                                           .arg(white);
+                QCOMPARE(white, 0);
                 if (pattern)
-                    QVERIFY2(white > 10 && inColor > 10,
-                             qPrintable(QStringLiteral("slot %1: %2 in color, %3 white, %4 other")
-                                            .arg(slot)
-                                            .arg(inColor)
-                                            .arg(white)
-                                            .arg(other)));
+                    QVERIFY2(black > 5 && inColor == 0, qPrintable(counts));
                 else
-                    QCOMPARE(white, 0);
+                    QVERIFY2(black == 0 && inColor > 100, qPrintable(counts));
             }
         }
+    }
+
+    // The yellow slot's hatch still shows in shades of grey, on the bar and in the legend.
+    void lightSlotHatchShowsInGrey() {
+        Setup.Custom2Enabled = true;
+        ChartView3D flat;
+        flat.enabled = false;
+        const ChartModel m =
+            buildGraphChart(EstimationGraph::Cost, 5, flat, true, Results, Setup, 1);
+        const QImage grey =
+            renderChartImage(m, QSize(800, 500)).convertToFormat(QImage::Format_Grayscale8);
+        const QPointF c = *chartMarkPosition(m, QRectF(0, 0, 800, 500), 4, 6);
+        int dark = 0, light = 0;
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int level = qGray(grey.pixel(c.toPoint() + QPoint(dx, dy)));
+                dark += level < 100;
+                light += level > 200 && level < 255;
+            }
+        QVERIFY2(dark > 3 && light > 10, qPrintable(QStringLiteral("%1 %2").arg(dark).arg(light)));
+    }
+
+    // Point markers on the plot's edges are drawn whole.
+    void edgeMarkersAreWhole() {
+        ChartView3D flat;
+        flat.enabled = false;
+        ChartModel m = buildGraphChart(EstimationGraph::Cost, 4, flat, false, Results, Setup, 1);
+        const QRectF r(0, 0, 800, 500);
+        const QImage image = renderChartImage(m, QSize(800, 500));
+        const QPointF origin = *chartMarkPosition(m, r, 0, 0); // (0, 0): the corner
+        int green = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                green += image.pixelColor(origin.toPoint() + QPoint(dx, dy)) == slotColor(1);
+        // The whole square around the corner, not just the quarter inside the plot.
+        QVERIFY2(green > 25, qPrintable(QString::number(green)));
     }
 
     void legendListsActiveMarkedSeries() {

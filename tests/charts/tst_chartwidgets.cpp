@@ -359,35 +359,49 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Annual Operating Cost / Fan Application")));
     }
 
-    // Hatches on paper: a printer's resolution must not shrink them to a tint.
+    // Hatches on paper, printed in shades of grey: a printer's resolution must not shrink them
+    // to a tint, and every slot's hatch (the light yellow one too) shows as dark lines.
     void printedHatchesStayVisible() {
         const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
         if (pdftoppm.isEmpty())
             QSKIP("pdftoppm is not installed");
+        Setup.Custom1Enabled = true;
+        Setup.Custom2Enabled = true;
         FillCostGraph();
-        Charts.Pattern = true;
-        ApplyFillPatterns();
         setGraphs3D(false);
-        EnergyGraphsPage page;
-        const QString pdf = env->file(QStringLiteral("hatched.pdf"));
-        page.printer().setOutputFormat(QPrinter::PdfFormat);
-        page.printer().setOutputFileName(pdf);
-        fake->printAnswers << true;
-        page.PrintGraphClick();
-        QProcess p;
-        p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
-                           QStringLiteral("-singlefile"), pdf, env->file(QStringLiteral("page"))});
-        QVERIFY(p.waitForFinished(60000));
-        const QImage image(env->file(QStringLiteral("page.png")));
-        QVERIFY(!image.isNull());
-        int red = 0, blue = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
-                blue += c.blue() > 200 && c.red() < 60 && c.green() < 60;
-            }
-        QVERIFY2(red > 500 && blue > 500, qPrintable(QStringLiteral("%1 %2").arg(red).arg(blue)));
+        auto lightDarkSteps = [&](bool pattern) {
+            Charts.Pattern = pattern;
+            ApplyFillPatterns();
+            EnergyGraphsPage page;
+            const QString pdf =
+                env->file(pattern ? QStringLiteral("hatched.pdf") : QStringLiteral("plain.pdf"));
+            page.printer().setOutputFormat(QPrinter::PdfFormat);
+            page.printer().setOutputFileName(pdf);
+            fake->printAnswers << true;
+            page.PrintGraphClick();
+            const QString base =
+                env->file(pattern ? QStringLiteral("hatched") : QStringLiteral("plain"));
+            QProcess p;
+            p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
+                               QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
+            if (!p.waitForFinished(60000))
+                return -1;
+            // Hatch lines are sharp steps from light to dark along a row; plain bars are flat.
+            const QImage image(base + QStringLiteral(".png"));
+            int steps = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 1; x < image.width(); ++x)
+                    steps +=
+                        std::abs(qGray(image.pixel(x, y)) - qGray(image.pixel(x - 1, y))) > 100;
+            return steps;
+        };
+        const int plain = lightDarkSteps(false);
+        const int hatched = lightDarkSteps(true);
+        QVERIFY(plain > 0);
+        QVERIFY2(
+            hatched > plain * 3 / 2,
+            qPrintable(
+                QStringLiteral("%1 light-dark steps plain, %2 hatched").arg(plain).arg(hatched)));
     }
 
     void printerThatCannotStartIsReported() {

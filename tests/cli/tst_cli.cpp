@@ -202,24 +202,30 @@ private slots:
     void dutyFailure() {
         QStringList values = DefaultProjectValues();
         values[10] = "1"; // total 99
-        const Run run = calc(writeFile("duty.KSF", HandWrittenProject("FAN", values)));
+        const QString file = writeFile("duty.KSF", HandWrittenProject("FAN", values));
+        const Run run = calc(file);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
-        QCOMPARE(run.err, QByteArray("error: Total Duty Cycle Percentages should equal 100% "
-                                     "Percentages entered currently equal: 99%\n"));
+        QCOMPARE(run.err, "error: " + file.toUtf8() +
+                              ": Total Duty Cycle Percentages should equal 100% "
+                              "Percentages entered currently equal: 99%\n");
     }
 
     void unreadableFiles() {
+        // Every message names the file it is about.
         Run run = calc(env->file("missing.KSF"));
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.isEmpty());
-        QCOMPARE(run.err, QByteArray("warning: No such file or directory\n"));
+        QCOMPARE(run.err,
+                 "warning: " + env->file("missing.KSF").toUtf8() + ": No such file or directory\n");
 
-        run = calc(writeFile("noapp.KSF", HandWrittenProject("", DefaultProjectValues())));
+        const QString noApp =
+            writeFile("noapp.KSF", HandWrittenProject("", DefaultProjectValues()));
+        run = calc(noApp);
         QCOMPARE(run.exitCode, 1);
         // The check pass reports it; the load pass does not run.
-        QCOMPARE(run.err, QByteArray("error: Application Information is Missing! Unable to load "
-                                     "this file.\n"));
+        QCOMPARE(run.err, "error: " + noApp.toUtf8() +
+                              ": Application Information is Missing! Unable to load this file.\n");
 
         run = calc(
             writeFile("tower.KSF", HandWrittenProject("COOLING TOWER", DefaultProjectValues())));
@@ -232,13 +238,14 @@ private slots:
         QByteArray text = HandWrittenProject("FAN", DefaultProjectValues());
         text.replace("P005=A1-05=150.0;", "P005=A1-05=150.0 ");
         text.replace("P004=A1-04=10.00;", "P004=A1-04=200.0;");
-        const Run run = calc(writeFile("bad.KSF", text));
+        const QByteArray file = writeFile("bad.KSF", text).toUtf8();
+        const Run run = calc(QString::fromUtf8(file));
         QCOMPARE(run.exitCode, 0);
         const QList<QByteArray> lines = run.err.trimmed().split('\n');
         // Each pass asks about the broken line; the load pass also reports the bad value.
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.count("question: Error in line : 18 !"), 2);
-        QVERIFY(lines.contains("error: Parameter A1-04 out of range !"));
+        QCOMPARE(lines.count("question: " + file + ": Error in line : 18 !"), 2);
+        QVERIFY(lines.contains("error: " + file + ": Parameter A1-04 out of range !"));
         QCOMPARE(run.json["inputs"].toObject()["MotorHP"].toDouble(), 150.0);
         QCOMPARE(run.json["inputs"].toObject()["EnergyPrice"].toDouble(), 0.1);
     }

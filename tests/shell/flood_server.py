@@ -5,7 +5,7 @@ Usage: flood_server.py MODE
   chunked  answers 200 with a chunked body sent as fast as the client takes it
   length   answers 200 announcing a 1 GiB body and sends it as fast as the client takes it
   slow     answers 200 and then drips one byte of the body every 0.2 s
-  gzip     answers 200 with a small gzip body that unpacks to 256 MiB
+  gzip     answers 200 with a packed (gzip) information file of a newer version
 
 Prints the port it listens on, then, when the client has gone (or after 20 s at the most),
 the number of body bytes it managed to send. It never runs longer than about 40 s.
@@ -18,8 +18,18 @@ import zlib
 LIMIT_SECONDS = 20
 
 
+def gzip_answer():
+    # A valid information file announcing a newer version, packed: it may only count when it
+    # is unpacked, which the check must not do (a small packed answer can unpack to gigabytes).
+    packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+    body = packer.compress(b"[Update]\r\nVersion=99.0\r\nURL=http://127.0.0.1/x\r\n")
+    return body + packer.flush()
+
+
 def main():
     mode = sys.argv[1]
+    # Made before the port is told, so that the answer is ready when the client asks.
+    bomb = gzip_answer() if mode == "gzip" else b""
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))
@@ -58,13 +68,10 @@ def main():
                 sent += 1
                 time.sleep(0.2)
         elif mode == "gzip":
-            packer = zlib.compressobj(9, zlib.DEFLATED, 31)
-            body = packer.compress(b"[Update]\r\nVersion=9.9\r\n" + b"\0" * (256 << 20))
-            body += packer.flush()
-            conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n"
-                         b"Content-Length: %d\r\n\r\n" % len(body) + body)
-            sent = len(body)
-            conn.recv(1)  # until the client hangs up
+            conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n"
+                         b"Content-Length: %d\r\n\r\n" % len(bomb) + bomb)
+            sent = len(bomb)
+            conn.close()
     except (BrokenPipeError, ConnectionResetError, socket.timeout, OSError):
         pass
     print(sent, flush=True)

@@ -286,7 +286,7 @@ private slots:
         QTest::newRow("chunked, fast") << "chunked";
         QTest::newRow("1 GiB announced") << "length";
         QTest::newRow("one byte at a time") << "slow";
-        QTest::newRow("gzip unpacking to 256 MiB") << "gzip";
+        QTest::newRow("packed answer") << "gzip";
     }
     void floodingServersAreCutOff() {
         QFETCH(QString, mode);
