@@ -766,6 +766,18 @@ double drawAxes(QPainter& p, const Projection& pr, const Layout& l, bool labels)
     p.setPen(axis);
     p.drawLine(pr.map(0, 0, 0), pr.map(0, pr.H, 0));
     p.drawLine(pr.map(0, 0, 0), pr.map(pr.W, 0, 0));
+    // A label that would run into one already drawn is left out, so that none overlap however
+    // the box is turned.
+    QList<QRectF> taken;
+    auto place = [&](const QRectF& box, int alignment, const QString& text) {
+        const QRectF padded = box.adjusted(-2 * l.u, -l.u, 2 * l.u, l.u);
+        for (const QRectF& other : taken)
+            if (padded.intersects(other))
+                return false;
+        taken.append(box);
+        p.drawText(box, alignment, text);
+        return true;
+    };
     for (double t : l.ys.ticks()) {
         const double y = mp.wy(t);
         if (y < -0.5 || y > pr.H + 0.5)
@@ -777,22 +789,33 @@ double drawAxes(QPainter& p, const Projection& pr, const Layout& l, bool labels)
         const QString text = l.ys.label(t);
         const double w = fm.horizontalAdvance(text);
         const double x = at.x() - l.tick - 2 * l.u - w - 2;
-        leftmost = std::min(leftmost, x);
-        p.drawText(QRectF(x, at.y() - fm.height() / 2, w + 2, fm.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, text);
+        if (place(QRectF(x, at.y() - fm.height() / 2, w + 2, fm.height()),
+                  Qt::AlignRight | Qt::AlignVCenter, text))
+            leftmost = std::min(leftmost, x);
     }
+    // Seen nearly from the side, the bottom axis runs down the picture: its labels then stand
+    // left of it, clear of the data, instead of piling up below it.
+    const QPointF run = pr.map(pr.W, 0, 0) - pr.map(0, 0, 0);
+    const bool steep = std::abs(run.y()) > std::abs(run.x());
     for (double t : l.xs.ticks()) {
         const double x = mp.wx(t);
         if (x < -0.5 || x > pr.W + 0.5)
             continue;
         const QPointF at = pr.map(x, 0, 0);
-        p.drawLine(at, at + QPointF(0, l.tick));
+        p.drawLine(at, at + (steep ? QPointF(-l.tick, 0) : QPointF(0, l.tick)));
         if (!labels)
             continue;
         const QString text = l.xs.label(t);
         const double w = fm.horizontalAdvance(text) + 2;
-        p.drawText(QRectF(at.x() - w / 2, at.y() + l.tick + l.u, w, fm.height()),
-                   Qt::AlignHCenter | Qt::AlignTop, text);
+        if (steep) {
+            const double left = at.x() - l.tick - 2 * l.u - w;
+            if (place(QRectF(left, at.y() - fm.height() / 2, w, fm.height()),
+                      Qt::AlignRight | Qt::AlignVCenter, text))
+                leftmost = std::min(leftmost, left);
+        } else {
+            place(QRectF(at.x() - w / 2, at.y() + l.tick + l.u, w, fm.height()),
+                  Qt::AlignHCenter | Qt::AlignTop, text);
+        }
     }
     return leftmost;
 }
