@@ -72,16 +72,18 @@ bool WriteReportPictures() {
     const ChartModel* shown = graphChart(Shared.GraphType);
     const int graphType = shown ? Shared.GraphType : 5;
     const ChartModel& look = Charts.Graph[graphType - 1];
-    bool ok = true;
     int n = 1;
     for (EstimationGraph graph :
          {EstimationGraph::Cost, EstimationGraph::Hours, EstimationGraph::Time}) {
         ChartModel model = buildGraphChart(graph, graphType, look.view, Charts.Pattern, Results,
                                            Setup, Shared.AppType);
         model.size = look.size;
-        ok = saveChartPicture(model, reportPictureName(n++)) && ok;
+        if (!saveChartPicture(model, reportPictureName(n++)))
+            return false; // the remaining pictures are not written, the graphs stay as they are
     }
-    return ok;
+    // After a complete picture stage the graphs page shows the cost graph.
+    FillCostGraph();
+    return true;
 }
 
 QImage renderChartImage(const ChartModel& model, const QSize& size) {

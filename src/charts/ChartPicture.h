@@ -20,9 +20,10 @@ bool saveChartPicture(const ChartModel& model, const QString& fileName);
 // is missing or not a picture.
 bool loadChartPicture(const QString& fileName, QPicture& picture);
 
-// Saves the cost, hours and time graphs of the current results, drawn as the current graph
-// type with its view, as report pictures 1..3; the graphs on screen stay as they are. False
-// when a file could not be written.
+// Saves the cost, hours and time graphs of the current results, drawn by the chart builder as
+// the current graph type with its view and patterns, as report pictures 1..3, and then shows
+// the cost graph on the graphs page. False, at the first file that could not be written, with
+// the remaining pictures unwritten and the graphs as they were.
 bool WriteReportPictures();
 
 // The chart painted on a white image of the given size.

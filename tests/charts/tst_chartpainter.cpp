@@ -492,11 +492,10 @@ private slots:
             QVERIFY(loadChartPicture(reportPictureName(n), picture));
             QVERIFY2(svgOf(picture).contains(titles[n - 1]), titles[n - 1]);
         }
-        // the graphs on screen and the selection list are left alone
-        QCOMPARE(Charts.Graph[0].title, QString::fromLatin1(titles[2]));
+        // the charts hold the cost graph again; the selection list is left alone
+        QCOMPARE(Charts.Graph[0].title, QString::fromLatin1(titles[0]));
         QCOMPARE(Charts.SelectionGraphType, 2);
         // the pictures are of the chart of the graph type, as the screen shows it
-        FillCostGraph();
         QPicture cost;
         QVERIFY(loadChartPicture(reportPictureName(1), cost));
         const QSize size = Charts.Graph[chartIndex].size;
