@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPicture>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+// The energy report as data. The template is a list of named objects with their place on the
+// paper in millimetres; filling sets texts, pictures and visibility by object name. Every
+// output (preview, printer, PDF, pictures, RTF, HTML) draws or writes the same filled objects.
+
+enum class ReportObjectKind {
+    Text,      // a text box: one line, or several when multiLine
+    Rectangle, // a frame and/or a fill
+    Picture,   // a picture: a vector picture (the charts) or an image (logo, banner)
+};
+
+enum class ReportAlign { Left, Right, Center };
+
+// How a picture takes its frame.
+enum class PictureScaling {
+    KeepAspect, // scaled to fit the frame with its aspect ratio kept, centred
+    Unscaled,   // at its natural size (96 pixels per inch), top-left in the frame
+};
+
+struct ReportObject {
+    QString name;
+    ReportObjectKind kind = ReportObjectKind::Text;
+    int page = 1;    // 1 or 2
+    QRectF rectMm;   // on the paper, millimetres from its top-left corner
+    int pointSize = 10;
+    bool bold = false;
+    bool underline = false;
+    ReportAlign align = ReportAlign::Left;
+    bool multiLine = false; // breaks at line ends and wraps at the frame's width
+    bool growToFit = false; // a one-line text wider than its frame grows to the left/right
+    QColor frame;           // frame color; invalid = no frame
+    QColor fill;            // fill color; invalid = no fill
+    QString text;           // texts: what prints ("\n" separates lines)
+    bool visible = true;
+    PictureScaling scaling = PictureScaling::KeepAspect;
+    QPicture vector; // a picture object's vector picture (charts), when it has one
+    QImage image;    // a picture object's image (logo, banner), when it has no vector picture
+
+    bool hasPicture() const { return !vector.isNull() || !image.isNull(); }
+};
+
+// US Letter, portrait.
+constexpr double ReportPaperWidthMm = 215.9;
+constexpr double ReportPaperHeightMm = 279.4;
+constexpr double ReportMarginMm = 10.0;
+constexpr int ReportPageCount = 2;
+
+struct ReportDocument {
+    QList<ReportObject> objects; // in drawing order: what comes later lies on top
+
+    // The object with that name; nullptr when there is none.
+    ReportObject* find(const QString& name);
+    const ReportObject* find(const QString& name) const;
+    // The visible objects of page 1 or 2, in drawing order.
+    QList<const ReportObject*> pageObjects(int page) const;
+};

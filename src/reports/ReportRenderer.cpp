@@ -1,0 +1,208 @@
+#include "reports/ReportRenderer.h"
+
+#include "core/SharedState.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+
+namespace {
+
+// The painter's unit while a page is painted: a tenth of a point, so that every font size of
+// the report is a whole number of units and nothing depends on the device's resolution.
+constexpr double UnitsPerInch = 720.0;
+constexpr double UnitsPerMm = UnitsPerInch / 25.4;
+// Pictures without a size of their own in inches (images) count 96 pixels to the inch.
+constexpr double ImagePixelsPerInch = 96.0;
+
+QRectF unitsRect(const QRectF& mm) {
+    return QRectF(mm.x() * UnitsPerMm, mm.y() * UnitsPerMm, mm.width() * UnitsPerMm,
+                  mm.height() * UnitsPerMm);
+}
+
+QSizeF paperUnits() {
+    return QSizeF(ReportPaperWidthMm * UnitsPerMm, ReportPaperHeightMm * UnitsPerMm);
+}
+
+// The place of a picture in its frame (units).
+QRectF pictureTarget(const ReportObject& object, const QRectF& frame) {
+    QSizeF source;
+    if (!object.vector.isNull())
+        source = QSizeF(object.vector.boundingRect().size()) * (UnitsPerInch / ImagePixelsPerInch);
+    else
+        source = QSizeF(object.image.size()) * (UnitsPerInch / ImagePixelsPerInch);
+    if (source.isEmpty())
+        return {};
+    if (object.scaling == PictureScaling::Unscaled)
+        return QRectF(frame.topLeft(), source);
+    const QSizeF fitted = source.scaled(frame.size(), Qt::KeepAspectRatio);
+    return QRectF(frame.x() + (frame.width() - fitted.width()) / 2,
+                  frame.y() + (frame.height() - fitted.height()) / 2, fitted.width(),
+                  fitted.height());
+}
+
+void paintPicture(QPainter& painter, const ReportObject& object, const QRectF& frame) {
+    const QRectF target = pictureTarget(object, frame);
+    if (target.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(frame, Qt::IntersectClip);
+    if (!object.vector.isNull()) {
+        const QRectF bounds = object.vector.boundingRect();
+        painter.translate(target.topLeft());
+        painter.scale(target.width() / bounds.width(), target.height() / bounds.height());
+        painter.translate(-bounds.topLeft());
+        painter.drawPicture(QPointF(0, 0), object.vector);
+    } else {
+        painter.drawImage(target, object.image);
+    }
+    painter.restore();
+}
+
+int alignmentFlags(const ReportObject& object) {
+    switch (object.align) {
+    case ReportAlign::Right:
+        return Qt::AlignRight;
+    case ReportAlign::Center:
+        return Qt::AlignHCenter;
+    case ReportAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+void paintText(QPainter& painter, const ReportObject& object, const QRectF& frame) {
+    if (object.text.isEmpty())
+        return;
+    // A small inner gap keeps texts off their frames.
+    const double gapX = 0.5 * UnitsPerMm;
+    const double gapY = 0.25 * UnitsPerMm;
+    QRectF box = frame.adjusted(gapX, gapY, -gapX, 0);
+    const QFont font = reportFont(object);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    int flags = alignmentFlags(object) | Qt::AlignTop;
+    if (object.multiLine) {
+        flags |= Qt::TextWordWrap;
+    } else {
+        flags |= Qt::TextSingleLine;
+        if (object.growToFit) {
+            const double needed = QFontMetricsF(font).horizontalAdvance(object.text);
+            const double extra = needed - box.width();
+            if (extra > 0) {
+                if (object.align == ReportAlign::Right)
+                    box.setLeft(box.left() - extra);
+                else if (object.align == ReportAlign::Center)
+                    box.adjust(-extra / 2, 0, extra / 2, 0);
+                else
+                    box.setRight(box.right() + extra);
+            }
+        }
+    }
+    painter.drawText(box, flags, object.text);
+}
+
+void paintRectangle(QPainter& painter, const ReportObject& object, const QRectF& frame) {
+    if (object.fill.isValid())
+        painter.fillRect(frame, object.fill);
+    if (object.frame.isValid()) {
+        painter.setPen(QPen(object.frame, 0.5 * 10)); // half a point
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+    }
+}
+
+} // namespace
+
+QFont reportFont(const ReportObject& object) {
+    QFont font(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(object.pointSize * 10);
+    font.setBold(object.bold);
+    font.setUnderline(object.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+void paintReportPage(QPainter& painter, const ReportDocument& report, int page,
+                     const QRectF& paper) {
+    painter.save();
+    painter.translate(paper.topLeft());
+    const QSizeF units = paperUnits();
+    painter.scale(paper.width() / units.width(), paper.height() / units.height());
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    for (const ReportObject* object : report.pageObjects(page)) {
+        const QRectF frame = unitsRect(object->rectMm);
+        switch (object->kind) {
+        case ReportObjectKind::Rectangle:
+            paintRectangle(painter, *object, frame);
+            break;
+        case ReportObjectKind::Text:
+            paintText(painter, *object, frame);
+            break;
+        case ReportObjectKind::Picture:
+            paintPicture(painter, *object, frame);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage renderReportPage(const ReportDocument& report, int page, double dpi) {
+    const QSize size(qRound(ReportPaperWidthMm / 25.4 * dpi),
+                     qRound(ReportPaperHeightMm / 25.4 * dpi));
+    QImage image(size, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintReportPage(painter, report, page, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
+}
+
+QImage renderPictureObject(const ReportObject& object, double dpi) {
+    if (object.kind != ReportObjectKind::Picture || !object.hasPicture())
+        return {};
+    const QSize size(std::max(1, qRound(object.rectMm.width() / 25.4 * dpi)),
+                     std::max(1, qRound(object.rectMm.height() / 25.4 * dpi)));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    painter.scale(dpi / UnitsPerInch, dpi / UnitsPerInch);
+    const QRectF frame(QPointF(0, 0), object.rectMm.size() * UnitsPerMm);
+    paintPicture(painter, object, frame);
+    painter.end();
+    return image;
+}
+
+QByteArray reportPdf(const ReportDocument& report) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        // One device unit is one painter unit: nothing is scaled on the way to the PDF.
+        pdf.setResolution(static_cast<int>(UnitsPerInch));
+        pdf.setPageSize(QPageSize(QPageSize::Letter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageOrientation(QPageLayout::Portrait);
+        pdf.setCreator(QStringLiteral(" "));
+        pdf.setTitle(Shared.ProductTitle);
+        QPainter painter(&pdf);
+        const QRectF paper(QPointF(0, 0), paperUnits());
+        for (int page = 1; page <= ReportPageCount; ++page) {
+            if (page > 1)
+                pdf.newPage();
+            paintReportPage(painter, report, page, paper);
+        }
+    }
+    return buffer.data();
+}

@@ -1,0 +1,1 @@
+#include "reportviews/TReportPreview.h"
