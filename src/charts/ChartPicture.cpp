@@ -6,6 +6,7 @@
 #include "charts/EstimationCharts.h"
 #include "core/AtomicFile.h"
 #include "core/SharedState.h"
+#include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
 
 #include <QBuffer>
@@ -32,7 +33,11 @@ QString reportPictureName(int n) {
     // Without a private temporary folder there is nowhere safe to put the picture.
     if (Shared.TempFolder.isEmpty())
         return QString();
-    return Shared.TempFolder + QStringLiteral("/QVN_EE%1.WMF").arg(n);
+    return reportPictureFile(Shared.TempFolder, n);
+}
+
+QString reportPictureFile(const QString& folder, int n) {
+    return folder + QStringLiteral("/QVN_EE%1.WMF").arg(n);
 }
 
 bool saveChartPicture(const ChartModel& model, const QString& fileName) {
@@ -66,20 +71,41 @@ bool loadChartPicture(const QString& fileName, QPicture& picture) {
     return true;
 }
 
-bool WriteReportPictures() {
+int writeReportPictureFiles(const QString& folder, int graphType, const ChartView3D& view,
+                            bool pattern, const QSize& size, const CalcResults& results,
+                            const SetupOptions& setup, int app) {
+    int n = 1;
+    for (EstimationGraph graph :
+         {EstimationGraph::Cost, EstimationGraph::Hours, EstimationGraph::Time}) {
+        ChartModel model = buildGraphChart(graph, graphType, view, pattern, results, setup, app);
+        model.size = size;
+        // Without a private temporary folder there is nowhere safe to put the picture.
+        if (folder.isEmpty() || !saveChartPicture(model, reportPictureFile(folder, n)))
+            return n;
+        ++n;
+    }
+    return 0;
+}
+
+bool WriteReportPictures(ReportPictureUse use) {
     // A graph type outside 1..6 shows no chart; the report still needs its graphs, so it
     // takes them from the bar chart rather than leaving the pictures of an earlier report.
     const ChartModel* shown = graphChart(Shared.GraphType);
     const int graphType = shown ? Shared.GraphType : 5;
     const ChartModel& look = Charts.Graph[graphType - 1];
-    int n = 1;
-    for (EstimationGraph graph :
-         {EstimationGraph::Cost, EstimationGraph::Hours, EstimationGraph::Time}) {
-        ChartModel model = buildGraphChart(graph, graphType, look.view, Charts.Pattern, Results,
-                                           Setup, Shared.AppType);
-        model.size = look.size;
-        if (!saveChartPicture(model, reportPictureName(n++)))
-            return false; // the remaining pictures are not written, the graphs stay as they are
+    const int failed =
+        writeReportPictureFiles(Shared.TempFolder, graphType, look.view, Charts.Pattern, look.size,
+                                Results, Setup, Shared.AppType);
+    if (failed != 0) {
+        // The graphs stay as they were; the mail action words its last picture's message
+        // without the blank.
+        platform::desktop().message(
+            platform::Icon::Error,
+            use == ReportPictureUse::Mail && failed == 3
+                ? QStringLiteral("An error occurred building the graph estimation report!")
+                : QStringLiteral("An error occurred building the graph estimation report !"),
+            platform::Buttons::Ok);
+        return false;
     }
     // After a complete picture stage the graphs page shows the cost graph.
     FillCostGraph();

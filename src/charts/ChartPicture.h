@@ -1,6 +1,8 @@
 #pragma once
 
+#include "calc/CalcResults.h"
 #include "charts/ChartModel.h"
+#include "setup/SetupOptions.h"
 
 #include <QImage>
 #include <QSize>
@@ -13,6 +15,8 @@ class QPicture;
 
 // The fixed name of report picture n (1 cost, 2 hours, 3 time) in the temporary folder.
 QString reportPictureName(int n);
+// The same name in the given folder.
+QString reportPictureFile(const QString& folder, int n);
 
 // Records the chart at its size (model.size) and writes it, replacing the file atomically.
 bool saveChartPicture(const ChartModel& model, const QString& fileName);
@@ -20,11 +24,23 @@ bool saveChartPicture(const ChartModel& model, const QString& fileName);
 // is missing or not a picture.
 bool loadChartPicture(const QString& fileName, QPicture& picture);
 
-// Saves the cost, hours and time graphs of the current results, drawn by the chart builder as
-// the current graph type with its view and patterns, as report pictures 1..3, and then shows
-// the cost graph on the graphs page. False, at the first file that could not be written, with
-// the remaining pictures unwritten and the graphs as they were.
-bool WriteReportPictures();
+// The three report pictures (cost, hours, time) of the given results, drawn by the chart builder
+// as `graphType` with its view and patterns at `size`, written to `folder` under their fixed
+// names. Returns 0, or the number of the first picture that could not be written (the
+// remaining ones are then not written).
+int writeReportPictureFiles(const QString& folder, int graphType, const ChartView3D& view,
+                            bool pattern, const QSize& size, const CalcResults& results,
+                            const SetupOptions& setup, int app);
+
+// Which action the picture stage serves: the mail action words one of its messages apart.
+enum class ReportPictureUse { Report, Mail };
+
+// The picture stage of every report action: the current results drawn as the current graph
+// type with the graphs page's view and patterns, written as report pictures 1..3 to the
+// temporary folder, then the cost graph shown on the graphs page. When a picture cannot be
+// written: "An error occurred building the graph estimation report !" (error, OK), the
+// remaining pictures unwritten, the graphs as they were, and false.
+bool WriteReportPictures(ReportPictureUse use = ReportPictureUse::Report);
 
 // The chart painted on a white image of the given size.
 QImage renderChartImage(const ChartModel& model, const QSize& size);

@@ -56,6 +56,12 @@ void paintPicture(QPainter& painter, const ReportObject& object, const QRectF& f
         painter.translate(target.topLeft());
         painter.scale(target.width() / bounds.width(), target.height() / bounds.height());
         painter.translate(-bounds.topLeft());
+        // A picture plays itself scaled by the device's resolution over its own; the scale
+        // to the frame is already set, so that one is taken back.
+        if (const QPaintDevice* device = painter.device()) {
+            painter.scale(double(object.vector.logicalDpiX()) / device->logicalDpiX(),
+                          double(object.vector.logicalDpiY()) / device->logicalDpiY());
+        }
         painter.drawPicture(QPointF(0, 0), object.vector);
     } else {
         painter.drawImage(target, object.image);

@@ -506,6 +506,9 @@ private slots:
     void reportPicturesFailWhenTheFolderIsGone() {
         Shared.TempFolder = env->file(QStringLiteral("gone"));
         FillHoursGraph();
+        fake->expect(platform::Icon::Error,
+                     QStringLiteral("An error occurred building the graph estimation report !"),
+                     platform::Buttons::Ok);
         QVERIFY(!WriteReportPictures());
         QCOMPARE(Charts.Graph[0].title,
                  QStringLiteral("Annual Hours of operation per percentage Flow Graph for Fans"));

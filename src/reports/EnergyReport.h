@@ -1,0 +1,47 @@
+#pragma once
+
+#include "calc/CalcResults.h"
+#include "calc/ResultsPage.h"
+#include "files/ProjectFile.h"
+#include "reports/ReportDocument.h"
+
+#include <QString>
+
+#include <array>
+
+// The energy report: the two-page template `EnergyReport` and its filling.
+
+// The template: every object of both pages in place, with its template text.
+ReportDocument energyReportTemplate();
+
+// Everything the filling reads, taken afresh from the program at every build.
+struct ReportInputs {
+    int AppType = 0; // 1 fan, 2 pump
+    QString CurrencySymbol = QStringLiteral("$");
+    QString ProductTitle;
+    QString TempFolder; // where the chart pictures lie; empty: there are none
+    CalcResults results;
+    ResultsPage page;
+    std::array<QString, CustomerFields::Count> customer{}; // by CustomerFields::Field
+    bool ShowCustomerInfo = true;
+    bool ShowTitle = true;
+    bool UseCustomLogo = false;
+    bool LetterheadPaper = false;
+    QString CustomLogoFile;
+    QString CompanyInfo; // the setup window's company text (lines end in CR LF)
+    QString PRBY;        // the setup window's prepared-by text
+};
+
+// The inputs as the program holds them now (shared state, results, results page, customer
+// fields, setup).
+ReportInputs currentReportInputs();
+
+// Fills one object of the template by its name; objects it does not name stay as they are.
+void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs);
+
+// The template with every object filled: what preview, print, export and mail show.
+ReportDocument buildEnergyReport(const ReportInputs& inputs);
+
+// The customer block of the report (every line ended by a line break; empty when the
+// customer information is switched off).
+QString customerBlock(const ReportInputs& inputs);
