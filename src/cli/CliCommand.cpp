@@ -9,6 +9,8 @@ constexpr CliCommand Commands[] = {
     {"calc", "Calculates a .KSF project and prints the results as JSON", runCalc, false},
     {"chart", "Writes an estimation graph of a .KSF project as a PNG, SVG or PDF picture", runChart,
      true},
+    {"report", "Writes the energy report of a .KSF project as PDF, RTF, HTML or a picture",
+     runReport, true},
 };
 
 void write(std::FILE* stream, const QString& text) {

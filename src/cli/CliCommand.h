@@ -18,6 +18,7 @@ struct CliCommand {
 
 int runCalc(const QStringList& args);
 int runChart(const QStringList& args);
+int runReport(const QStringList& args);
 
 // Every command, sorted by name.
 std::span<const CliCommand> cliCommands();

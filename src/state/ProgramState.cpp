@@ -8,6 +8,7 @@
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
+#include "reports/ReportOutput.h"
 #include "setup/SetupOptions.h"
 
 void resetProgramState() {
@@ -18,4 +19,5 @@ void resetProgramState() {
     resetSetupOptions();
     resetCustomerFields();
     Charts = EstimationCharts{};
+    ReportExport = ReportExportSettings{};
 }

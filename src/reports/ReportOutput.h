@@ -1,0 +1,54 @@
+#pragma once
+
+#include "reports/ImageEncoders.h"
+#include "reports/ReportDocument.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The report's files: the export choices, the offered file name and the bytes of each format.
+
+// The export choices in the order of the report page's list (ExportSelection).
+enum class ReportExportFormat { Pdf, Rtf, Html, Gif, Bmp, Jpeg, Tiff };
+constexpr int ReportExportFormatCount = 7;
+
+// The texts of the export list, in the order above.
+QStringList exportSelectionTexts();
+// The format of a list entry; Pdf for an entry outside the list.
+ReportExportFormat exportFormatOfItem(int item);
+// The suffix a format's files get: "pdf", "rtf", "html", "gif", "bmp", "jpg", "tif".
+QString exportSuffix(ReportExportFormat format);
+// The format of a command-line name ("pdf", "rtf", "html", "gif", "bmp", "jpeg" or "jpg",
+// "tiff" or "tif"); false for others.
+bool exportFormatByName(const QString& name, ReportExportFormat* format);
+// The save dialog's filter of a format ("PDF file (*.pdf)").
+QString exportFilter(ReportExportFormat format);
+bool isPictureFormat(ReportExportFormat format);
+
+// Whether a file name ends in one of the format's extensions ("x.jpeg" is a JPEG name too).
+bool hasExportSuffix(ReportExportFormat format, const QString& fileName);
+
+// The export's choices of this run: the last entry of the report page's export list, and the
+// options of the last export.
+struct ReportExportSettings {
+    int ExportSelection = 0;
+    ReportImageOptions image;     // resolution and JPEG quality of the picture formats
+    bool OpenAfterExport = false; // open the written file with the desktop's program for it
+};
+
+inline ReportExportSettings ReportExport;
+
+// The name offered for an export or attachment: the open project's file name without its
+// folder and its last extension ("a.b" for a.b.KSF); "QVN Energy Project" when the project has
+// no file yet.
+QString ExportBaseName();
+QString exportBaseNameOf(const QString& projectFileName);
+
+// The bytes of the report's file in a format; empty, with the reason, on failure.
+QByteArray reportFileContent(const ReportDocument& report, ReportExportFormat format,
+                             const ReportImageOptions& options, QString* error = nullptr);
+// Writes the report's file through the atomic writer; false, with the reason, on failure.
+bool writeReportFile(const ReportDocument& report, ReportExportFormat format,
+                     const ReportImageOptions& options, const QString& fileName,
+                     QString* error = nullptr);
