@@ -1,0 +1,312 @@
+// The report actions of the program (picture stage, export through its dialogs, print,
+// preview) and every export format read back by a real reader.
+#include "CalcFixture.h"
+#include "DesktopTestCase.h"
+#include "FakeDesktop.h"
+
+#include "calc/Calculation.h"
+#include "charts/ChartPicture.h"
+#include "charts/EstimationCharts.h"
+#include "core/SharedState.h"
+#include "files/ProjectFile.h"
+#include "reports/ReportOutput.h"
+#include "reportviews/ReportActions.h"
+#include "reportviews/TExportOptions.h"
+#include "reportviews/TReportPreview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// A poppler tool's standard output for a file.
+QString poppler(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Handles the next dialog of type T once it is shown: `act` gets it and closes it.
+template <typename T> void whenShown(std::function<void(T*)> act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<T*>(widget); dialog && dialog->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(dialog);
+                return;
+            }
+        }
+        if (++*tries > 500) { // nothing came: give up rather than hang
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+void acceptOptions() {
+    whenShown<TExportOptions>([](TExportOptions* d) { d->accept(); });
+}
+
+int countOf(const QByteArray& data, const QByteArray& what) {
+    int n = 0;
+    for (qsizetype at = data.indexOf(what); at >= 0; at = data.indexOf(what, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+class TestReportOutput : public DesktopTestCase {
+    Q_OBJECT
+
+    // The default fan project, calculated, with a customer.
+    void fanProject() {
+        startEstimation(1);
+        QVERIFY(CheckDutyCycle());
+        CalculateEnergy(1);
+        ShowSavings(1);
+        customerFields().setText(CustomerFields::Companyfor, QStringLiteral("Northfield Ltd."));
+        customerFields().setText(CustomerFields::PROJECTNAME, QStringLiteral("AHU-3"));
+        Shared.GraphType = 5;
+    }
+
+private slots:
+    void exportBaseName_data() {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("never saved") << ""
+                                     << "QVN Energy Project";
+        QTest::newRow("plain") << "/data/Plant A.KSF"
+                               << "Plant A";
+        QTest::newRow("several dots") << "/data/a.b.KSF"
+                                      << "a.b";
+        QTest::newRow("no extension") << "/data/plan"
+                                      << "plan";
+    }
+    void exportBaseName() {
+        QFETCH(QString, project);
+        QFETCH(QString, base);
+        Shared.ProjectFileName = project;
+        QCOMPARE(ExportBaseName(), base);
+    }
+
+    void exportListTexts() {
+        QCOMPARE(exportSelectionTexts(),
+                 (QStringList{"PDF File (Adobe Acrobat Reader)", "RTF (MS-Word)",
+                              "HTML File (Web Browser)", "GIF (Graphics Program)",
+                              "BMP (Graphics Program)", "JPG (Graphics Program)",
+                              "TIF (Graphics Program)"}));
+    }
+
+    void pictureStageFailureBuildsNoReport() {
+        fanProject();
+        Shared.TempFolder = env->file(QStringLiteral("gone"));
+        const QString message =
+            QStringLiteral("An error occurred building the graph estimation report !");
+        fake->expect(platform::Icon::Error, message, platform::Buttons::Ok);
+        QVERIFY(!ExportReport(0));
+        fake->expect(platform::Icon::Error, message, platform::Buttons::Ok);
+        QVERIFY(!PrintReport());
+        fake->expect(platform::Icon::Error, message, platform::Buttons::Ok);
+        PreviewReport();
+        // No options, save or print dialog was reached.
+        QVERIFY(fake->fileDialogTitles.isEmpty());
+        QCOMPARE(fake->printDialogs, 0);
+    }
+
+    void mailWordsItsLastPictureApart_data() {
+        QTest::addColumn<int>("blocked");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("first") << 1 << "An error occurred building the graph estimation report !";
+        QTest::newRow("third") << 3 << "An error occurred building the graph estimation report!";
+    }
+    void mailWordsItsLastPictureApart() {
+        QFETCH(int, blocked);
+        QFETCH(QString, message);
+        fanProject();
+        QVERIFY(QDir().mkpath(reportPictureFile(Shared.TempFolder, blocked)));
+        fake->expect(platform::Icon::Error, message, platform::Buttons::Ok);
+        QVERIFY(!WriteReportPictures(ReportPictureUse::Mail));
+        // The report's own actions keep the blank.
+        fake->expect(platform::Icon::Error,
+                     QStringLiteral("An error occurred building the graph estimation report !"),
+                     platform::Buttons::Ok);
+        QVERIFY(!WriteReportPictures());
+    }
+
+    void everyFormatReadsBack_data() {
+        QTest::addColumn<int>("item");
+        for (int item = 0; item < ReportExportFormatCount; ++item)
+            QTest::newRow(qPrintable(exportSuffix(exportFormatOfItem(item)))) << item;
+    }
+    void everyFormatReadsBack() {
+        QFETCH(int, item);
+        fanProject();
+        Shared.ProjectFileName = env->file(QStringLiteral("Plant A.KSF"));
+        Charts.SelectionGraphType = 1;
+        FillHoursGraph();
+        const ReportExportFormat format = exportFormatOfItem(item);
+        acceptOptions();
+        // The user types a name without the extension: the format's is added.
+        fake->fileAnswers << env->file(QStringLiteral("export"));
+        QVERIFY(ExportReport(item));
+        QCOMPARE(fake->fileDialogTitles, QStringList{QStringLiteral("Export Energy Report")});
+        const QString file = env->file(QStringLiteral("export.") + exportSuffix(format));
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+        // After the action the graphs page shows the cost graph again.
+        QVERIFY(Charts.Graph[0].title.startsWith(QStringLiteral("Annual Operating Cost")));
+
+        const QByteArray bytes = readAll(file);
+        switch (format) {
+        case ReportExportFormat::Pdf: {
+            const QString info = poppler(QStringLiteral("pdfinfo"), {file});
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
+                     qPrintable(info));
+            QVERIFY2(info.contains(QStringLiteral("612 x 792 pts")), qPrintable(info));
+            const QString text = poppler(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-layout"), file, QStringLiteral("-")});
+            for (const char* expected :
+                 {"Fan Application", "8,736 Hours", "Northfield Ltd.", "AHU-3",
+                  "Annual Operating Cost / Fan Application", "Page: 2 of 2"})
+                QVERIFY2(text.contains(QLatin1String(expected)), expected);
+            const QString fonts = poppler(QStringLiteral("pdffonts"), {file});
+            QVERIFY2(fonts.contains(QStringLiteral("LiberationSans")), qPrintable(fonts));
+            // Every font is embedded: the "emb" column never says no.
+            for (const QString& line : fonts.split(QLatin1Char('\n')).mid(2))
+                if (!line.trimmed().isEmpty())
+                    QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(line));
+            break;
+        }
+        case ReportExportFormat::Rtf:
+            QVERIFY(bytes.startsWith("{\\rtf1"));
+            QVERIFY(bytes.contains("Fan Application"));
+            QVERIFY(bytes.contains("Northfield Ltd."));
+            QVERIFY(bytes.contains("\\page"));
+            // The banner and the three graphs.
+            QCOMPARE(countOf(bytes, "\\pngblip"), 4);
+            break;
+        case ReportExportFormat::Html:
+            QVERIFY(bytes.contains("Fan Application"));
+            QVERIFY(bytes.contains("8,736 Hours"));
+            QCOMPARE(countOf(bytes, "data:image/png;base64,"), 4);
+            break;
+        default: {
+            QImageReader reader(file);
+            const QByteArray expected = format == ReportExportFormat::Tiff  ? "tiff"
+                                        : format == ReportExportFormat::Gif ? "gif"
+                                        : format == ReportExportFormat::Bmp ? "bmp"
+                                                                            : "jpeg";
+            QCOMPARE(reader.format(), expected);
+            const QImage image = reader.read();
+            QCOMPARE(image.width(), 1700); // 200 dots per inch
+            if (format == ReportExportFormat::Tiff) {
+                QCOMPARE(image.height(), 2200);
+                QCOMPARE(QImageReader(file).imageCount(), 2); // one page each
+            } else {
+                QVERIFY(image.height() > 4400); // both pages, one above the other
+            }
+        }
+        }
+    }
+
+    void optionsAndDialogsCanBeCancelled() {
+        fanProject();
+        whenShown<TExportOptions>([](TExportOptions* d) { d->reject(); });
+        QVERIFY(!ExportReport(0));
+        QVERIFY(fake->fileDialogTitles.isEmpty());
+        // The save dialog cancelled: nothing written, nothing said.
+        acceptOptions();
+        QVERIFY(!ExportReport(0));
+        QCOMPARE(fake->fileDialogTitles.size(), 1);
+        QCOMPARE(QDir(env->path()).entryList({QStringLiteral("*.pdf")}), QStringList());
+    }
+
+    void optionsAreKeptAndUsed() {
+        fanProject();
+        whenShown<TExportOptions>([](TExportOptions* d) {
+            auto* resolution = d->findChild<QComboBox*>(QStringLiteral("ExportResolution"));
+            resolution->setCurrentIndex(resolution->findData(96));
+            d->accept();
+        });
+        fake->fileAnswers << env->file(QStringLiteral("r.jpg"));
+        QVERIFY(ExportReport(5));
+        QCOMPARE(QImageReader(env->file(QStringLiteral("r.jpg"))).size().width(), 816);
+        QCOMPARE(ReportExport.image.dpi, 96);
+        // The next options dialog opens with the choice of the last one.
+        int shown = 0;
+        whenShown<TExportOptions>([&shown](TExportOptions* d) {
+            shown =
+                d->findChild<QComboBox*>(QStringLiteral("ExportResolution"))->currentData().toInt();
+            d->reject();
+        });
+        QVERIFY(!ExportReport(3));
+        QCOMPARE(shown, 96);
+    }
+
+    void existingFileIsReplacedAndOpened() {
+        fanProject();
+        const QString file = env->file(QStringLiteral("report.html"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old report");
+        old.close();
+        whenShown<TExportOptions>([](TExportOptions* d) {
+            d->findChild<QCheckBox*>(QStringLiteral("ExportOpenAfter"))->setChecked(true);
+            d->accept();
+        });
+        fake->fileAnswers << file;
+        QVERIFY(ExportReport(2));
+        QVERIFY(readAll(file).contains("Fan Application"));
+        QCOMPARE(fake->opened, QStringList{QStringLiteral("OPEN ") + file});
+    }
+
+    void customerTextsAreEscapedInHtml() {
+        fanProject();
+        customerFields().setText(CustomerFields::Companyfor,
+                                 QStringLiteral("<script>alert(1)</script>"));
+        acceptOptions();
+        fake->fileAnswers << env->file(QStringLiteral("x.html"));
+        QVERIFY(ExportReport(2));
+        const QByteArray html = readAll(env->file(QStringLiteral("x.html")));
+        QVERIFY(!html.contains("<script"));
+        QVERIFY(html.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    }
+
+    void failedExportLeavesTheOldFile() {
+        fanProject();
+        // A read-only report of last week: the export is refused and the file stays as it was.
+        const QString file = env->file(QStringLiteral("keep.pdf"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the report of last week");
+        old.close();
+        QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        acceptOptions();
+        fake->fileAnswers << file;
+        fake->expect(platform::Icon::Error,
+                     QStringLiteral("An error occurred during export of the report !"),
+                     platform::Buttons::Ok);
+        QVERIFY(!ExportReport(0));
+        QCOMPARE(readAll(file), QByteArray("the report of last week"));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(env->path()).entryList({QStringLiteral("keep*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("keep.pdf")});
+    }
+};
+
+QTEST_MAIN(TestReportOutput)
+#include "tst_reportoutput.moc"
