@@ -1,0 +1,138 @@
+// `enervane-cli report`, run as a child process on projects written by hand.
+#include "DesktopTestCase.h"
+#include "HandWrittenProject.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestReportCli : public DesktopTestCase {
+    Q_OBJECT
+
+    Run report(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), env->configFolder());
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral(ENERVANE_CLI), QStringList{QStringLiteral("report")} + args);
+        Run run;
+        if (!p.waitForFinished(60000))
+            return run;
+        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        run.out = QString::fromUtf8(p.readAllStandardOutput());
+        run.err = QString::fromUtf8(p.readAllStandardError());
+        return run;
+    }
+
+    QString project(const QString& name, const QString& application = QStringLiteral("FAN")) {
+        const QString file = env->file(name);
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(HandWrittenProject(application, DefaultProjectValues()));
+        return file;
+    }
+
+    static QString lastLine(const QString& out) {
+        return out.trimmed().section(QLatin1Char('\n'), -1);
+    }
+
+private slots:
+    void defaultPdfBesideTheProject() {
+        const QString file = project(QStringLiteral("Plant A.KSF"));
+        const Run run = report({file});
+        QCOMPARE(run.exitCode, 0);
+        const QString pdf = env->file(QStringLiteral("Plant A.pdf"));
+        QCOMPARE(lastLine(run.out), pdf);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QByteArray words = text.readAllStandardOutput();
+        QVERIFY(words.contains("Fan Application"));
+        QVERIFY(words.contains("Annual Operating Cost / Fan Application")); // the graphs
+    }
+
+    void formatAndOutput_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("tiff") << "tiff"
+                              << "r.tif";
+        QTest::newRow("jpeg, other suffix kept") << "jpeg"
+                                                 << "report.picture";
+        QTest::newRow("rtf") << "rtf"
+                             << "r.rtf";
+        QTest::newRow("html") << "HTML"
+                              << "r.htm";
+    }
+    void formatAndOutput() {
+        QFETCH(QString, format);
+        QFETCH(QString, output);
+        const QString file = project(QStringLiteral("pump.KSF"), QStringLiteral("PUMP"));
+        const QString target = env->file(output);
+        const Run run =
+            report({QStringLiteral("--format"), format, QStringLiteral("--output"), target, file});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(lastLine(run.out), target); // written exactly where asked
+        const QByteArray bytes = readAll(target);
+        if (format == QLatin1String("rtf") || format == QLatin1String("HTML"))
+            QVERIFY(bytes.contains("Pump Application"));
+        else
+            QCOMPARE(QImageReader(target).format(), format.toLatin1());
+    }
+
+    void failures_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing project")
+            << QStringList{"nowhere.KSF"} << 1 << "nowhere.KSF: No such file or directory";
+        QTest::newRow("unknown format") << QStringList{"--format", "doc", "x.KSF"} << 64
+                                        << "--format needs pdf, rtf, html, gif, bmp, jpeg or tiff";
+        QTest::newRow("no project") << QStringList{} << 64 << "expects a project file";
+        QTest::newRow("output in a missing folder")
+            << QStringList{"--output", "no/such/folder/r.pdf", "p.KSF"} << 1
+            << "no/such/folder/r.pdf: No such file or directory";
+        QTest::newRow("output is a folder")
+            << QStringList{"--output", ".", "p.KSF"} << 1 << "is not a regular file";
+    }
+    void failures() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        project(QStringLiteral("p.KSF"));
+        QStringList absolute;
+        for (const QString& a : args)
+            absolute << (a.endsWith(QLatin1String(".KSF")) || a.contains(QLatin1Char('/')) ||
+                                 a == QLatin1String(".")
+                             ? env->file(a)
+                             : a);
+        const Run run = report(absolute);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void nameStartingWithADash() {
+        const QString file = project(QStringLiteral("-h.KSF"));
+        const Run run = report({QStringLiteral("--output"), env->file(QStringLiteral("d.pdf")),
+                                QStringLiteral("--"), file});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(QFileInfo(env->file(QStringLiteral("d.pdf"))).size() > 1000);
+    }
+};
+
+QTEST_MAIN(TestReportCli)
+#include "tst_reportcli.moc"
