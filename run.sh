@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the program and starts it. Without a display it says so and exports the bundled
-# sample project headless instead (its results and graphs), with enervane-cli.
+# sample project headless instead (its results, graphs and report), with enervane-cli.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
@@ -19,6 +19,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Exporting the sample project samples/Sample.KSF headless to $out/ instead:"
     ./build/src/cli/enervane-cli calc samples/Sample.KSF >"$out/results.json"
     echo "  $out/results.json (yearly costs, savings and paybacks)"
+    ./build/src/cli/enervane-cli report samples/Sample.KSF --output "$out/report.pdf" 2>/dev/null >/dev/null
+    echo "  $out/report.pdf (the two-page energy report)"
     for graph in cost hours time; do
         ./build/src/cli/enervane-cli chart samples/Sample.KSF --graph "$graph" \
             --output "$out/$graph.png" 2>/dev/null
