@@ -1,0 +1,1 @@
+#include "calcviews/TCALCREP.h"
