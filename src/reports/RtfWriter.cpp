@@ -1,1 +1,240 @@
 #include "reports/RtfWriter.h"
+
+#include "reports/ReportWriterSupport.h"
+
+#include <algorithm>
+
+// Every object is a drawing object ("shape") anchored in one paragraph of its page and placed
+// relative to the page, not to that paragraph: rectangle drawings for rectangles, text boxes
+// for texts, picture drawings for pictures. Word writes drawings this way itself and
+// LibreOffice Writer reads them into drawings and text frames at the same places; unlike
+// positioned paragraphs (frames) drawings may overlap, keep the report's drawing order and
+// carry a frame and a fill of their own. The body text is only the two anchor paragraphs in
+// a 1-point font with a page break between them, so that each page's drawings land on it.
+
+namespace {
+
+constexpr double TwipsPerMm = 1440.0 / 25.4;
+constexpr int EmuPerMm = 36000;
+constexpr int HalfPointEmu = 6350; // the renderer's frames are half a point wide
+
+// Shape types of drawing objects.
+constexpr int RectangleShape = 1;
+constexpr int PictureShape = 75;
+constexpr int TextBoxShape = 202;
+
+QByteArray number(qint64 value) {
+    return QByteArray::number(value);
+}
+
+int twips(double mm) {
+    return qRound(mm * TwipsPerMm);
+}
+
+// Colors of drawings are 0x00BBGGRR.
+QByteArray colorValue(const QColor& color) {
+    return number(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+// Text as 7-bit RTF: braces and backslashes escaped, everything beyond ASCII as a UTF-16
+// code unit \uN (signed) followed by "?" for readers that know no Unicode. A customer may
+// well be called {Müller & Søhne} \ 株式会社.
+void appendText(QByteArray& rtf, const QString& text) {
+    for (const QChar c : text) {
+        const int unit = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
+            rtf += '\\';
+            rtf += static_cast<char>(unit);
+        } else if (c == QLatin1Char('\t')) {
+            rtf += "\\tab ";
+        } else if (unit < 0x80) {
+            rtf += static_cast<char>(unit);
+        } else {
+            rtf += "\\u" + number(unit > 0x7fff ? unit - 0x10000 : unit) + '?';
+        }
+    }
+}
+
+// A one-line text never wraps (the printed page lets it run past its frame): its text box
+// reaches from the edge its alignment keeps as far as the paper goes on the side it grows
+// to, so that Word and Writer do not break a line that is wider than the frame.
+QRectF textBoxMm(const ReportObject& object) {
+    QRectF box = object.rectMm;
+    if (object.multiLine)
+        return box;
+    switch (object.align) {
+    case ReportAlign::Left:
+        box.setRight(std::max(box.right(), ReportPaperWidthMm));
+        break;
+    case ReportAlign::Right:
+        box.setLeft(std::min(box.left(), 0.0));
+        break;
+    case ReportAlign::Center: {
+        const double center = box.center().x();
+        const double half =
+            std::max(box.width() / 2, std::min(center, ReportPaperWidthMm - center));
+        box.setLeft(center - half);
+        box.setRight(center + half);
+        break;
+    }
+    }
+    return box;
+}
+
+// Writes the drawings of the document, in drawing order.
+class Drawings {
+public:
+    explicit Drawings(QByteArray& rtf) : out(&rtf) {}
+
+    void write(const ReportObject& object) {
+        switch (object.kind) {
+        case ReportObjectKind::Rectangle:
+            writeRectangle(object);
+            break;
+        case ReportObjectKind::Text:
+            writeText(object);
+            break;
+        case ReportObjectKind::Picture:
+            writePicture(object);
+            break;
+        }
+    }
+
+private:
+    QByteArray* out;
+    int count = 0; // drawings so far: their ids and stacking order
+
+    void open(const QRectF& mm, int shapeType) {
+        *out += "{\\shp{\\*\\shpinst\\shpleft" + number(twips(mm.left())) + "\\shptop" +
+                number(twips(mm.top())) + "\\shpright" + number(twips(mm.right())) + "\\shpbottom" +
+                number(twips(mm.bottom())) +
+                "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0"
+                "\\shpfblwtxt0\\shpz" +
+                number(count) + "\\shplid" + number(1025 + count) + '\n';
+        ++count;
+        property("shapeType", number(shapeType));
+        // Placed relative to the page, in front of the (empty) body text, free to overlap.
+        property("posh", "0");
+        property("posrelh", "1");
+        property("posv", "0");
+        property("posrelv", "1");
+        property("fBehindDocument", "0");
+        property("fAllowOverlap", "1");
+        property("fLayoutInCell", "1");
+    }
+
+    void close() { *out += "}}\n"; }
+
+    void property(const char* name, const QByteArray& value) {
+        *out += QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+    }
+
+    // A drawing's fill or line: on or off, its color and, when not opaque, its opacity.
+    void colorProperties(const char* on, const char* colorName, const char* opacityName,
+                         const QColor& color) {
+        property(on, color.isValid() ? "1" : "0");
+        if (!color.isValid())
+            return;
+        property(colorName, colorValue(color));
+        if (color.alpha() != 255)
+            property(opacityName, number(color.alpha() * 65536 / 255));
+    }
+
+    void writeRectangle(const ReportObject& object) {
+        open(object.rectMm, RectangleShape);
+        colorProperties("fFilled", "fillColor", "fillOpacity", object.fill);
+        colorProperties("fLine", "lineColor", "lineOpacity", object.frame);
+        property("lineWidth", number(HalfPointEmu));
+        close();
+    }
+
+    void writeText(const ReportObject& object) {
+        open(textBoxMm(object), TextBoxShape);
+        property("fFilled", "0");
+        property("fLine", "0");
+        // The renderer's inner gap: half a millimetre left and right, a quarter on top.
+        property("dxTextLeft", number(EmuPerMm / 2));
+        property("dxTextRight", number(EmuPerMm / 2));
+        property("dyTextTop", number(EmuPerMm / 4));
+        property("dyTextBottom", "0");
+        // Like the printed page the box does not cut off what does not fit: it grows down.
+        property("fFitShapeToText", "1");
+        *out += "\n{\\shptxt\\pard\\plain";
+        switch (object.align) {
+        case ReportAlign::Left:
+            *out += "\\ql";
+            break;
+        case ReportAlign::Right:
+            *out += "\\qr";
+            break;
+        case ReportAlign::Center:
+            *out += "\\qc";
+            break;
+        }
+        *out += "\\f0\\fs" + number(object.pointSize * 2);
+        if (object.bold)
+            *out += "\\b";
+        if (object.underline)
+            *out += "\\ul";
+        *out += ' ';
+        const QStringList lines = reportwriter::printedLines(object);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                *out += "\\line ";
+            appendText(*out, lines.at(i));
+        }
+        *out += "\\par}";
+        close();
+    }
+
+    void writePicture(const ReportObject& object) {
+        const reportwriter::EmbeddedPicture picture = reportwriter::embeddedPicture(object);
+        if (picture.png.isEmpty())
+            return;
+        open(object.rectMm, PictureShape);
+        property("fFilled", "0");
+        property("fLine", "0");
+        QByteArray pict = "{\\pict\\picscalex100\\picscaley100\\picw" +
+                          number(picture.pixels.width()) + "\\pich" +
+                          number(picture.pixels.height()) + "\\picwgoal" +
+                          number(twips(object.rectMm.width())) + "\\pichgoal" +
+                          number(twips(object.rectMm.height())) + "\\pngblip\n";
+        const QByteArray hex = picture.png.toHex();
+        for (qsizetype at = 0; at < hex.size(); at += 128)
+            pict += hex.mid(at, 128) + '\n';
+        pict += '}';
+        property("pib", pict);
+        close();
+    }
+};
+
+} // namespace
+
+QByteArray reportRtf(const ReportDocument& report) {
+    const QByteArray paper = "\\paperw" + number(twips(ReportPaperWidthMm)) + "\\paperh" +
+                             number(twips(ReportPaperHeightMm));
+    const QByteArray margin = number(twips(ReportMarginMm));
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
+                     "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
+                     "{\\colortbl;\\red0\\green0\\blue0;}\n"
+                     "{\\info{\\author  }}\n" +
+                     paper + "\\margl" + margin + "\\margr" + margin + "\\margt" + margin +
+                     "\\margb" + margin + "\\viewkind1\n\\sectd\\pgwsxn" +
+                     number(twips(ReportPaperWidthMm)) + "\\pghsxn" +
+                     number(twips(ReportPaperHeightMm)) + "\\marglsxn" + margin + "\\margrsxn" +
+                     margin + "\\margtsxn" + margin + "\\margbsxn" + margin + '\n';
+    // The anchor paragraphs: tiny and empty, so that they never push onto a third page.
+    rtf += "\\pard\\plain\\f0\\fs2\n";
+    Drawings drawings(rtf);
+    for (int page = 1; page <= ReportPageCount; ++page) {
+        // The break stands in a paragraph of its own: drawings belong to the page on which
+        // their paragraph starts.
+        if (page > 1)
+            rtf += "\\page\\par\n";
+        for (const ReportObject* object : report.pageObjects(page))
+            drawings.write(*object);
+        rtf += "\\par\n";
+    }
+    rtf += "}\n";
+    return rtf;
+}
