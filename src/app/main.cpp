@@ -1,4 +1,6 @@
+#include "calcviews/TCALCREP.h"
 #include "core/SharedState.h"
+#include "files/ProjectFile.h"
 #include "setupwindow/TCLG.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
@@ -6,6 +8,7 @@
 #include "shell/QtDesktop.h"
 #include "shell/TAboutBox.h"
 #include "shell/TForm1.h"
+#include "wizard/TFANFORM.h"
 
 #include <QIcon>
 
@@ -25,10 +28,17 @@ int main(int argc, char* argv[]) {
     // The main window comes first: it defines the parameter table the others rely on.
     TForm1 form1(QCoreApplication::arguments().mid(1));
     TAboutBox aboutBox(&form1); // installs the program-wide error handler
+    TFANFORM wizard(&form1);
+    TCALCREP overview(&wizard);
     TMULTIP setup(&form1);
     TCLG logo(&form1);
     setup.CLG = &logo;
     form1.setSetupWindow(&setup);
+    wizard.setMainWindow(&form1);
+    wizard.setSetupWindow(&setup);
+    wizard.setOverview(&overview);
+    form1.setEstimationWizard(&wizard);
+    form1.setProjectNameField(wizard.customer[CustomerFields::PROJECTNAME]);
 
     form1.show();
     return EnervaneApplication::exec();

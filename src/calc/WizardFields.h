@@ -9,6 +9,7 @@
 // parameter table. The wizard binds its edits to them.
 struct WizardFieldTexts {
     std::array<QString, 20> texts{}; // texts[0] is A101
+    std::array<int, 20> Tag{};       // the slot of each field's parameter; 0 while unbound
 };
 
 inline WizardFieldTexts WizardFields;

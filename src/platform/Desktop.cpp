@@ -52,6 +52,7 @@ Answer ConsoleDesktop::message(Icon icon, const QString& text, Buttons buttons) 
     std::fprintf(stderr, "%s: %s\n", qPrintable(iconName(icon)), qPrintable(line));
     std::fflush(stderr);
     switch (buttons) {
+    case Buttons::Yes:
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
         return Answer::Yes;

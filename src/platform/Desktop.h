@@ -8,7 +8,7 @@ class QPrinter;
 namespace platform {
 
 enum class Icon { None, Information, Warning, Error, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Buttons { Ok, OkCancel, Yes, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // What the mail hand-over receives: one recipient, a subject, a body and attachments.

@@ -61,6 +61,9 @@ Answer QtDesktop::message(Icon icon, const QString& text, Buttons buttons) {
     case Buttons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
+    case Buttons::Yes:
+        box.setStandardButtons(QMessageBox::Yes);
+        break;
     case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;

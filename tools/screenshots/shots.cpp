@@ -1,21 +1,26 @@
 // Writes pictures of the windows for a look at them: the main window, the program setup's
-// four pages and the company logo dialog, the graph type chooser and the graphs page (3-D, 2-D,
-// with patterns) of a project, as PNG files. Run it through tools/screenshots.sh, which also writes
-// every graph in every view with enervane-cli.
+// four pages and the company logo dialog, the graph type chooser, the graphs page (3-D, 2-D,
+// with patterns), the wizard's five pages and the calculation overview of a project, as PNG files.
+// Run it through tools/screenshots.sh, which also writes every graph in every view with
+// enervane-cli.
+#include "calcviews/TCALCREP.h"
 #include "charts/EstimationCharts.h"
 #include "chartviews/EnergyGraphsPage.h"
 #include "chartviews/TGRSEL.h"
 #include "cli/CliProject.h"
 #include "core/SharedState.h"
+#include "files/ProjectFile.h"
 #include "setupwindow/TCLG.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
 #include "shell/TForm1.h"
+#include "wizard/TFANFORM.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -76,5 +81,28 @@ int main(int argc, char* argv[]) {
     ok = save(page, folder + QStringLiteral("/graphs-2d.png")) && ok;
     page.BW->click(); // patterns on
     ok = save(page, folder + QStringLiteral("/graphs-2d-pattern.png")) && ok;
+    page.hide();
+    {
+        // The project's customer texts move into the wizard's fields.
+        std::array<QString, CustomerFields::Count> customer;
+        for (int f = 0; f < CustomerFields::Count; ++f)
+            customer[f] = customerFields().text(static_cast<CustomerFields::Field>(f));
+        TFANFORM wizard;
+        for (int f = 0; f < CustomerFields::Count; ++f)
+            customerFields().setText(static_cast<CustomerFields::Field>(f), customer[f]);
+        TCALCREP overview(&wizard);
+        wizard.setOverview(&overview);
+        wizard.show();
+        const char* pages[] = {"customer", "system-data", "results", "graphs", "report"};
+        for (int n = 0; n < 5; ++n) {
+            wizard.PageControl1->setCurrentIndex(n);
+            ok = save(wizard,
+                      folder + QStringLiteral("/wizard-%1.png").arg(QLatin1String(pages[n]))) &&
+                 ok;
+        }
+        Shared.OverviewAppType = Shared.AppType;
+        Shared.OverviewMethod = 2;
+        ok = save(overview, folder + QStringLiteral("/overview.png")) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include <array>
+#include <functional>
+
+class ArtPicture;
+class EnergyGraphsPage;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class ChartView;
+class TCALCREP;
+class TForm1;
+class TGRSEL;
+class TLink;
+class TMULTIP;
+
+// One of the twenty numeric fields of the wizard (A101 .. A120). Its text is the field text
+// of WizardFields: the edit only shows it and hands typing back. Typed characters pass the
+// key filter; leaving the field runs its exit handler.
+class BoundEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    BoundEdit(int number, QWidget* parent);
+    int number() const { return n; }
+
+signals:
+    void left(int number);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int n;
+};
+
+// The estimation wizard: five pages (customer, system data and duty cycle, results, graphs,
+// report) on which the user works on the open project. Created once, shown modally.
+class TFANFORM : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFANFORM(QWidget* parent = nullptr);
+    ~TFANFORM() override;
+
+    void setMainWindow(TForm1* window) { mainWindow = window; }
+    void setSetupWindow(TMULTIP* window) { setupWindow = window; }
+    void setOverview(TCALCREP* window) { overview = window; }
+    void setGraphChooser(TGRSEL* chooser);
+    // The main window's save command, run by "Save Estimation" after the fields are stored.
+    void setSaveCommand(std::function<void()> command) { saveCommand = std::move(command); }
+
+    // Handlers under their names.
+    void FormShow();
+    void CONTINUECLICK();
+    void GOBACKCLICK();
+    void BitBtn1Click();  // "&Go Back" on the first page: close
+    void BitBtn15Click(); // "&Close" on the last page
+    void BitBtn14Click(); // "Save Estimation"
+    void BitBtn19Click(); // duty "&Reset"
+    void BitBtn20Click(); // customer "&Reset"
+    void PageControl1Change();
+    void TEXTChange();
+    void UpdateCustomerNote();
+    void NOTE3Click();
+    void ReportLayoutClick();
+    void Incentive01Click();
+    void Incentive02Click();
+    void methodButtonClick(const QString& name);
+    void helpClick();
+
+    // The edits, labels and controls show the field texts, the results page and the duty total.
+    void refreshViews();
+    BoundEdit* field(int n) const { return fields[static_cast<std::size_t>(n - 1)]; }
+
+    QTabWidget* PageControl1;
+    std::array<QLineEdit*, 10> customer{}; // by CustomerFields::Field
+    QLabel* Label50;
+    QRadioButton* Incentive01;
+    QRadioButton* Incentive02;
+    ChartView* DutyChart;
+    EnergyGraphsPage* graphs;
+    QComboBox* ExportSelection;
+    QPushButton* BitBtn28; // preview
+    QPushButton* BitBtn25; // print
+    QPushButton* BitBtn27; // export
+    QPushButton* BitBtn33; // e-mail
+    QLabel* NOTE1;
+    QLabel* NOTE2;
+    TLink* NOTE3;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    void FormCreate();
+    QWidget* newPage(int index, const QString& step, const QString& heading);
+    void addBottomButtons(QWidget* page, int index);
+    void buildCustomerPage();
+    void buildSystemPage();
+    void buildResultsPage();
+    void buildGraphsPage();
+    void buildReportPage();
+    BoundEdit* addField(QWidget* parent, int n, int x, int y, int width, int maxLength);
+    void fieldLeft(int n);
+    void setDefaultButton(int page);
+    void goToPage(int page);
+    void closeWizard();
+
+    std::array<BoundEdit*, 20> fields{};
+    std::array<QPushButton*, 5> continueButtons{};
+    std::array<QPushButton*, 5> goBackButtons{};
+    TForm1* mainWindow = nullptr;
+    TMULTIP* setupWindow = nullptr;
+    TCALCREP* overview = nullptr;
+    std::function<void()> saveCommand;
+    bool inPageChange = false;
+    bool showing = false;
+};
+
+// The wizard's help topic of a page (0 .. 4): STEP1, STEP2, STEP4, STEP5, STEP6.
+QString wizardHelpTopic(int page);
