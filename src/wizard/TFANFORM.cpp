@@ -202,8 +202,9 @@ void TFANFORM::FormCreate() {
     // (selected graph, duty chart and the colour of its bars) come after it.
     recalculateHooks().dutyTotalChanged = [this](int total, bool complete) {
         Label50->setText(dutyTotalText(total));
-        Label50->setStyleSheet(complete ? QStringLiteral("color: black;")
-                                        : QStringLiteral("color: red;"));
+        QPalette palette = Label50->palette();
+        palette.setColor(QPalette::WindowText, complete ? QColor(Qt::black) : QColor(Qt::red));
+        Label50->setPalette(palette);
     };
     installChartSteps();
     Shared.WizardReady = true;
@@ -857,12 +858,21 @@ void TFANFORM::refreshViews() {
         if (!widget)
             continue;
         const PageControl control = page.value(name);
-        if (auto* b = qobject_cast<QPushButton*>(widget))
-            b->setText(control.text);
-        else if (auto* l = qobject_cast<QLabel*>(widget))
-            l->setText(control.text);
-        widget->setVisible(control.visible);
-        widget->setStyleSheet(control.color == PageColor::Red ? QStringLiteral("color: red;")
-                                                              : QString());
+        if (auto* b = qobject_cast<QPushButton*>(widget)) {
+            if (b->text() != control.text)
+                b->setText(control.text);
+        } else if (auto* l = qobject_cast<QLabel*>(widget)) {
+            if (l->text() != control.text)
+                l->setText(control.text);
+        }
+        if (widget->isVisibleTo(widget->parentWidget()) != control.visible)
+            widget->setVisible(control.visible);
+        const QColor color = control.color == PageColor::Red ? QColor(Qt::red) : QColor(Qt::black);
+        if (widget->palette().color(QPalette::WindowText) != color) {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::WindowText, color);
+            palette.setColor(QPalette::ButtonText, color);
+            widget->setPalette(palette);
+        }
     }
 }

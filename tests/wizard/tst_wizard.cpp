@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(textOf("A110"), QStringLiteral("13"));
         QCOMPARE(fake->beeps, 0);
         QCOMPARE(textOf("Label50"), QStringLiteral("112!"));
-        QCOMPARE(child<QLabel>("Label50")->styleSheet(), QStringLiteral("color: red;"));
+        QCOMPARE(child<QLabel>("Label50")->palette().color(QPalette::WindowText), QColor(Qt::red));
         QCOMPARE(Charts.DutyChart.series.first().color, QColor(Qt::red));
         // Back to a total of 100: the total turns black and the results follow.
         typeAndLeave(14, QStringLiteral("12"));
