@@ -1,5 +1,7 @@
 #include "FakeDesktop.h"
 
+#include <QPrinter>
+
 #include <QDir>
 #include <QTest>
 
@@ -57,8 +59,12 @@ QString FakeDesktop::openPictureName(const QString& title, const QString&) {
     return nextFileAnswer(title);
 }
 
-bool FakeDesktop::printDialog(QPrinter*) {
+bool FakeDesktop::printDialog(QPrinter* printer) {
     ++printDialogs;
+    if (!printToFile.isEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printToFile);
+    }
     return printAnswers.isEmpty() ? false : printAnswers.takeFirst();
 }
 

@@ -64,6 +64,8 @@ public:
     QStringList fileDialogTitles;
     QList<bool> printAnswers;
     int printDialogs = 0;
+    // When set, every print dialog directs its printer into this PDF file before answering.
+    QString printToFile;
     QStringList opened; // "verb target"
     bool shellOpenResult = true;
     QList<QPair<QString, QStringList>> programs;
