@@ -223,6 +223,40 @@ private slots:
         }
     }
 
+    void printGoesThroughThePrintDialog() {
+        fanProject();
+        const QString pdf = env->file(QStringLiteral("printed.pdf"));
+        fake->printToFile = pdf;
+        fake->printAnswers << true;
+        QVERIFY(PrintReport());
+        QCOMPARE(fake->printDialogs, 1);
+        const QString info = poppler(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
+                 qPrintable(info));
+        QVERIFY(poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                    .contains(QStringLiteral("Northfield Ltd.")));
+        // A cancelled print dialog prints nothing and says nothing.
+        QVERIFY(QFile::remove(pdf));
+        fake->printAnswers << false;
+        QVERIFY(!PrintReport());
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+    void previewShowsTheBuiltReport() {
+        fanProject();
+        QString company;
+        int page = 0;
+        whenShown<TReportPreview>([&](TReportPreview* preview) {
+            company = preview->report().find(QStringLiteral("CUSTOMER_INFO_FIELD"))->text;
+            page = preview->currentPage();
+            preview->reject();
+        });
+        PreviewReport();
+        QCOMPARE(company, QStringLiteral("Northfield Ltd.\n"));
+        QCOMPARE(page, 1);
+        QVERIFY(Charts.Graph[0].title.startsWith(QStringLiteral("Annual Operating Cost")));
+    }
+
     void optionsAndDialogsCanBeCancelled() {
         fanProject();
         whenShown<TExportOptions>([](TExportOptions* d) { d->reject(); });

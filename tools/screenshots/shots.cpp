@@ -1,15 +1,19 @@
 // Writes pictures of the windows for a look at them: the main window, the program setup's
 // four pages and the company logo dialog, the graph type chooser, the graphs page (3-D, 2-D,
-// with patterns), the wizard's five pages and the calculation overview of a project, as PNG files.
-// Run it through tools/screenshots.sh, which also writes every graph in every view with
-// enervane-cli.
+// with patterns), the wizard's five pages, the calculation overview, the report preview and the
+// export options of a project, as PNG files. Run it through tools/screenshots.sh, which also writes
+// every graph in every view with enervane-cli.
 #include "calcviews/TCALCREP.h"
+#include "charts/ChartPicture.h"
 #include "charts/EstimationCharts.h"
 #include "chartviews/EnergyGraphsPage.h"
 #include "chartviews/TGRSEL.h"
 #include "cli/CliProject.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
+#include "reports/EnergyReport.h"
+#include "reportviews/TExportOptions.h"
+#include "reportviews/TReportPreview.h"
 #include "setupwindow/TCLG.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -103,6 +108,19 @@ int main(int argc, char* argv[]) {
         Shared.OverviewAppType = Shared.AppType;
         Shared.OverviewMethod = 2;
         ok = save(overview, folder + QStringLiteral("/overview.png")) && ok;
+
+        // The report as the preview shows it, and the options of a picture export.
+        QTemporaryDir pictures;
+        Shared.TempFolder = pictures.path();
+        if (WriteReportPictures()) {
+            TReportPreview preview;
+            preview.setReport(buildEnergyReport(currentReportInputs()));
+            preview.resize(1000, 760);
+            ok = save(preview, folder + QStringLiteral("/report-preview.png")) && ok;
+        }
+        TExportOptions options;
+        options.prepare(ReportExportFormat::Jpeg, ReportExport);
+        ok = save(options, folder + QStringLiteral("/export-options.png")) && ok;
     }
     return ok ? 0 : 1;
 }
