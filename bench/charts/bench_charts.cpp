@@ -3,6 +3,7 @@
 // Goals: one graph at 800 x 500 in well under 5 ms (2-D and 3-D); the three report
 // pictures in under 30 ms.
 
+#include "BenchMain.h"
 #include "calc/CalcResults.h"
 #include "charts/ChartPainter.h"
 #include "charts/ChartPicture.h"
@@ -101,11 +102,5 @@ BENCHMARK(BM_ReportPictures)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

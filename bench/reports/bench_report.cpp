@@ -1,5 +1,6 @@
 // Building the energy report from the program's state and writing it as PDF, the way every
 // report action does after its picture stage.
+#include "BenchMain.h"
 #include "CalcFixture.h"
 
 #include "calc/Calculation.h"
@@ -70,10 +71,5 @@ BENCHMARK(BM_BuildAndPdfExport)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

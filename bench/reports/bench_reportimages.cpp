@@ -1,6 +1,7 @@
 // Saving the report as a picture paints both pages and encodes them while the user waits.
 // Goal: each format of a full two-page report at the default 200 dpi in under 400 ms.
 
+#include "BenchMain.h"
 #include "reports/ImageEncoders.h"
 #include "reports/ReportRenderer.h"
 
@@ -109,11 +110,5 @@ BENCHMARK(BM_EncodeOnly)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

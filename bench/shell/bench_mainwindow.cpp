@@ -5,6 +5,7 @@
 // have, so that it is read, repaired in one write and written again; and a few MB, which is
 // no store and is not read at all).
 
+#include "BenchMain.h"
 #include "core/SharedState.h"
 #include "platform/Desktop.h"
 #include "shell/EnervaneApplication.h"
@@ -85,9 +86,5 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     qputenv("ENERVANE_UPDATE_URL", "http://127.0.0.1:9");
-    EnervaneApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<EnervaneApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The recalculation behind every page change and duty field of the wizard, with the wizard
 // shown: energy model, results page, the chosen graph and the duty chart, and the window
 // showing the new figures.
+#include "BenchMain.h"
 #include "calc/Calculation.h"
 #include "calc/InputBinding.h"
 #include "core/ParameterTable.h"
@@ -51,10 +52,5 @@ BENCHMARK(BM_RecalculateOnGraphsPage)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "HandWrittenProject.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray err;
-};
+using Run = CliRun;
 
 // A fan or pump project as the program writes it, with the given duty cycle.
 QByteArray projectText(const QString& application, const QStringList& duty) {
@@ -198,18 +196,8 @@ private:
     }
 
     Run chart(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("XDG_CONFIG_HOME"), env->configFolder());
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(e);
-        p.start(QStringLiteral(ENERVANE_CLI), QStringList{QStringLiteral("chart")} + args);
-        Run run;
-        if (!p.waitForFinished(60000))
-            return run;
-        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        run.err = p.readAllStandardError();
-        return run;
+        return runCli(QStringLiteral(ENERVANE_CLI), QStringList{QStringLiteral("chart")} + args,
+                      env->configFolder(), env->path());
     }
 
     QString fan;

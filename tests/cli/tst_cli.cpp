@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "HandWrittenProject.h"
@@ -301,23 +302,12 @@ private:
     }
 
     Run exec(const QStringList& args, const QString& locale = QStringLiteral("C.UTF-8")) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), env->configFolder());
-        environment.insert(QStringLiteral("TMPDIR"), env->path());
-        environment.insert(QStringLiteral("LC_ALL"), locale);
-        environment.insert(QStringLiteral("LANG"), locale);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(ENERVANE_CLI), args);
+        const CliRun process =
+            runCli(QStringLiteral(ENERVANE_CLI), args, env->configFolder(), env->path(), locale);
         Run run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
+        run.exitCode = process.exitCode;
+        run.out = process.out;
+        run.err = process.err;
         if (run.out.startsWith('{')) {
             QJsonParseError error{};
             run.json = QJsonDocument::fromJson(run.out, &error).object();

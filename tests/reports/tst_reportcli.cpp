@@ -1,4 +1,5 @@
 // `enervane-cli report`, run as a child process on projects written by hand.
+#include "CliRun.h"
 #include "DesktopTestCase.h"
 #include "HandWrittenProject.h"
 #include "TestEnvironment.h"
@@ -23,19 +24,10 @@ class TestReportCli : public DesktopTestCase {
     Q_OBJECT
 
     Run report(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("XDG_CONFIG_HOME"), env->configFolder());
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(e);
-        p.start(QStringLiteral(ENERVANE_CLI), QStringList{QStringLiteral("report")} + args);
-        Run run;
-        if (!p.waitForFinished(60000))
-            return run;
-        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        run.out = QString::fromUtf8(p.readAllStandardOutput());
-        run.err = QString::fromUtf8(p.readAllStandardError());
-        return run;
+        const CliRun run =
+            runCli(QStringLiteral(ENERVANE_CLI), QStringList{QStringLiteral("report")} + args,
+                   env->configFolder(), env->path());
+        return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
     }
 
     QString project(const QString& name, const QString& application = QStringLiteral("FAN")) {

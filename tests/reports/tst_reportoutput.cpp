@@ -3,6 +3,7 @@
 #include "CalcFixture.h"
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
+#include "WhenShown.h"
 
 #include "calc/Calculation.h"
 #include "charts/ChartPicture.h"
@@ -34,27 +35,6 @@ QString poppler(const QString& tool, const QStringList& args) {
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QStringLiteral("failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Handles the next dialog of type T once it is shown: `act` gets it and closes it.
-template <typename T> void whenShown(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<T*>(widget); dialog && dialog->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(dialog);
-                return;
-            }
-        }
-        if (++*tries > 500) { // nothing came: give up rather than hang
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
 }
 
 void acceptOptions() {

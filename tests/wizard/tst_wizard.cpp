@@ -3,6 +3,7 @@
 // and note, the results page, the method buttons and "Save Estimation".
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
+#include "WhenShown.h"
 
 #include "calc/Calculation.h"
 #include "calc/InputBinding.h"
@@ -35,27 +36,6 @@ namespace {
 
 const QString DutyMessage = QStringLiteral(
     "Total Duty Cycle Percentages should equal 100%\rPercentages entered currently equal: %1%");
-
-// Runs `act` on the next visible dialog of type T, once it is shown (a modal one included).
-template <typename T> void whenShown(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<T*>(widget); dialog && dialog->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(dialog);
-                return;
-            }
-        }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
 
 } // namespace
 
