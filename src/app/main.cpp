@@ -37,6 +37,7 @@ int main(int argc, char* argv[]) {
     wizard.setMainWindow(&form1);
     wizard.setSetupWindow(&setup);
     wizard.setOverview(&overview);
+    wizard.setSaveCommand([&form1] { form1.SavefilebuttonClick(); });
     form1.setEstimationWizard(&wizard);
     form1.setProjectNameField(wizard.customer[CustomerFields::PROJECTNAME]);
 

@@ -97,6 +97,9 @@ QString QtDesktop::saveFileName(const QString& title, const QString& folder, con
     QFileDialog dialog(dialogParent(), title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
+    // The commands decide about existing files themselves (the project's save asks in words
+    // of its own; an export replaces the file).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

@@ -167,13 +167,17 @@ void TForm1::createCommands() {
     connect(ActiveProject, &QAction::triggered, this, &TForm1::ActiveProjectClick);
     connect(Properties, &QAction::triggered, this, &TForm1::PropertiesClick);
 
-    // The project commands, the program setup window and the recent files come with their
-    // own windows; until then they are shown but cannot be chosen.
-    for (QAction* later :
-         {NewProject, OpenProject, SaveAs, SaveProject, Properties, FAN_ANALYSIS, PUMP_ANALYSIS})
-        later->setEnabled(false);
-    for (QAction* recent : HIS)
-        recent->setEnabled(false);
+    connect(NewProject, &QAction::triggered, this, &TForm1::NewProjectClick);
+    connect(FAN_ANALYSIS, &QAction::triggered, this, &TForm1::FAN_ANALYSISClick);
+    connect(PUMP_ANALYSIS, &QAction::triggered, this, &TForm1::PUMP_ANALYSISClick);
+    connect(OpenProject, &QAction::triggered, this, &TForm1::OpenfilebuttonClick);
+    connect(SaveProject, &QAction::triggered, this, [this] { SavefilebuttonClick(); });
+    connect(SaveAs, &QAction::triggered, this, [this] { SaveAsLargeButton1Click(); });
+    for (std::size_t i = 0; i < HIS.size(); ++i)
+        connect(HIS[i], &QAction::triggered, this,
+                [this, i] { OpenProjectFile(Shared.RecentFiles[i]); });
+    // "Properties" is offered once the program setup window is there.
+    Properties->setEnabled(false);
 }
 
 void TForm1::createMenus() {
@@ -418,6 +422,10 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     saveBarLayout();
     event->accept();
 }
@@ -452,8 +460,9 @@ void TForm1::FormShow() {
     Shared.CommandLineFileFound =
         !Shared.CommandLineFile.isEmpty() && QFileInfo(Shared.CommandLineFile).isFile();
     if (Shared.CommandLineFileFound) {
-        // The command-line project is opened here by the project commands (OpenProjectFile);
-        // it replaces the welcome screen.
+        // The command-line project replaces the welcome screen; it opens once the window is
+        // on the screen.
+        QTimer::singleShot(0, this, [this] { OpenProjectFile(Shared.CommandLineFile); });
     } else if (ShowWelcomeAtStart || FirstRun) {
         Timer1->start();
     }
@@ -595,11 +604,8 @@ void TForm1::PropertiesClick() {
 
 void TForm1::ActiveProjectClick() {
     if (!Shared.ProjectActive) {
-        platform::desktop().message(
-            platform::Icon::Information,
-            QStringLiteral("There is currently no active project. Start a new project by "
-                           "clicking on the \"New Project\" button."),
-            platform::Buttons::Ok);
+        platform::desktop().message(platform::Icon::Information, NoActiveProjectText,
+                                    platform::Buttons::Ok);
         return;
     }
     // With a project open, the estimation wizard shows it again.

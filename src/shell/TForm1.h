@@ -26,6 +26,9 @@ class TReg;
 // the web link and the update notice.
 class TMULTIP;
 
+// Said by the commands that need an open project.
+extern const QString NoActiveProjectText;
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -53,6 +56,25 @@ public:
     // "Properties": the setup loaded afresh from the store, the setup window on its last
     // page, then the status line.
     void PropertiesClick();
+    // The application selection ("&New Project") and the guide (before a project starts).
+    void setApplicationSelection(QDialog* window) { applicationSelection = window; }
+    void setGuide(QDialog* window) { guide = window; }
+
+    // Project commands.
+    void NewProjectClick();
+    // Starts a fan (1) or pump (2) project: the guide, then the wizard.
+    void startApplication(int kind);
+    void FAN_ANALYSISClick() { startApplication(1); }
+    void PUMP_ANALYSISClick() { startApplication(2); }
+    void OpenfilebuttonClick();
+    // Opens a project file without a dialog (recent files, the command line).
+    void OpenProjectFile(const QString& fileName);
+    // "Save Project" and "Save &As...": true when the project was written.
+    bool SavefilebuttonClick();
+    bool SaveAsLargeButton1Click();
+    void AddRecentFile(const QString& fileName);
+    // The close query: false keeps the window open.
+    bool FormCloseQuery();
 
     // Menu and tool bar commands.
     QAction* NewProject;
@@ -129,11 +151,18 @@ private:
     void updateCheckFinished(UpdateChecker::Outcome outcome);
     void DocumentLinkClick(TLink* link);
     void ActiveProjectClick();
+    // "Save active project?" in front of a command: false when the command must stop.
+    bool saveQuestion();
+    // The wizard for the application of the file just read (a cooling tower shows none).
+    void showWizardForFile();
+    void setProjectCaption(const QString& fileName);
     void AboutClick();
 
     QPointer<QLineEdit> projectNameField;
     QPointer<QDialog> welcomeScreen;
     QPointer<QDialog> wizard;
+    QPointer<QDialog> applicationSelection;
+    QPointer<QDialog> guide;
     TMULTIP* setupWindow = nullptr;
     bool automaticCheckRunning = false;
     bool firstShowDone = false;

@@ -1,5 +1,6 @@
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
+#include "HandWrittenProject.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
 #include "core/ParameterTable.h"
@@ -159,7 +160,8 @@ private slots:
             store.WriteString(QStringLiteral("PROGRAM"), QStringLiteral("L6"), showFlag);
         QStringList arguments;
         if (commandLineFile) {
-            QVERIFY(writeFile(env->file(QStringLiteral("plant.KSF"))));
+            QVERIFY(writeFile(env->file(QStringLiteral("plant.KSF")),
+                              HandWrittenProject(QStringLiteral("FAN"), DefaultProjectValues())));
             arguments << env->file(QStringLiteral("plant.KSF"));
         }
         form = std::make_unique<TForm1>(arguments);
@@ -183,8 +185,6 @@ private slots:
         CountingDialog welcome;
         welcome.choice = 2;
         form->setWelcomeScreen(&welcome);
-        // Enabled for this test only: the open command itself is not this window's work.
-        form->OpenProject->setEnabled(true);
         int opened = 0;
         connect(form->OpenProject, &QAction::triggered, this, [&opened] { ++opened; });
         showForm();
@@ -252,19 +252,19 @@ private slots:
         QTest::newRow("new") << "NewProject"
                              << "&New Project"
                              << "New Project"
-                             << "" << false;
+                             << "" << true;
         QTest::newRow("open") << "OpenProject"
                               << "Open Project"
                               << "Open Project"
-                              << "Ctrl+O" << false;
+                              << "Ctrl+O" << true;
         QTest::newRow("save as") << "SaveAs"
                                  << "Save &As..."
                                  << "Save As"
-                                 << "" << false;
+                                 << "" << true;
         QTest::newRow("save") << "SaveProject"
                               << "Save Project"
                               << "Save Project"
-                              << "Ctrl+S" << false;
+                              << "Ctrl+S" << true;
         QTest::newRow("properties") << "Properties"
                                     << "Properties"
                                     << "Properties"
@@ -288,11 +288,11 @@ private slots:
         QTest::newRow("fan") << "FAN_ANALYSIS"
                              << "Fan Application"
                              << "Fan Application"
-                             << "" << false;
+                             << "" << true;
         QTest::newRow("pump") << "PUMP_ANALYSIS"
                               << "Pump Application"
                               << "Pump Application"
-                              << "" << false;
+                              << "" << true;
         QTest::newRow("calculator") << "CalculatorItem"
                                     << "Calculator"
                                     << "Calculator"

@@ -1,0 +1,236 @@
+// The project commands of the main window: new, start of a fan or pump project, open, the
+// recent files, save, save as and the close query.
+#include "shell/TForm1.h"
+
+#include "calc/ControlMethods.h"
+#include "calc/InputBinding.h"
+#include "core/Settings.h"
+#include "core/SharedState.h"
+#include "core/TReg.h"
+#include "files/ProjectFile.h"
+#include "platform/Desktop.h"
+#include "reports/ReportOutput.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString ProgramCaption = QStringLiteral("QVN DRV742 Enervane");
+const QString ProjectExtension = QStringLiteral(".KSF");
+
+} // namespace
+
+const QString NoActiveProjectText =
+    QStringLiteral("There is currently no active project. Start a new project by clicking on "
+                   "the \"New Project\" button.");
+
+void TForm1::setProjectCaption(const QString& fileName) {
+    setWindowTitle(fileName.isEmpty()
+                       ? ProgramCaption
+                       : ProgramCaption + QStringLiteral(": ") + QFileInfo(fileName).fileName());
+}
+
+bool TForm1::saveQuestion() {
+    if (!Shared.ProjectActive)
+        return true;
+    if (Shared.ProjectModified) {
+        switch (platform::desktop().message(platform::Icon::Information,
+                                            QStringLiteral("Save active project?"),
+                                            platform::Buttons::YesNoCancel)) {
+        case platform::Answer::Cancel:
+            return false;
+        case platform::Answer::Yes:
+            // A save that fails or is cancelled stops the command: the project stays open
+            // and modified rather than being thrown away.
+            if (!SavefilebuttonClick())
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    Shared.ProjectActive = false;
+    return true;
+}
+
+void TForm1::NewProjectClick() {
+    if (!saveQuestion())
+        return;
+    setProjectCaption(QString());
+    Shared.ProjectFileName.clear();
+    if (applicationSelection)
+        applicationSelection->exec();
+    RefreshStatusLine();
+}
+
+void TForm1::startApplication(int kind) {
+    if (Shared.ProjectActive) {
+        platform::desktop().message(
+            platform::Icon::Information,
+            QStringLiteral("A projecy is already active. To start a new project click on the "
+                           "\"New Project\" button otherwise click on \"Active Project\"."),
+            platform::Buttons::Ok);
+        return;
+    }
+    if (guide)
+        guide->exec();
+    if (!Shared.GuideAccepted)
+        return;
+    Shared.AppType = kind;
+    Shared.AppTypeText = QString::fromLatin1(applicationMethods(kind).name);
+    Shared.ProjectActive = true;
+    RefreshStatusLine();
+    Shared.ProjectFileName.clear();
+    setProjectCaption(QString());
+    set_default_values();
+    if (wizard)
+        wizard->exec();
+}
+
+void TForm1::showWizardForFile() {
+    if (Shared.FileAppType != 1 && Shared.FileAppType != 2)
+        return; // a cooling tower opens, but there is no estimation to show
+    Shared.AppType = Shared.FileAppType;
+    Shared.AppTypeText = QString::fromLatin1(applicationMethods(Shared.AppType).name);
+    if (wizard)
+        wizard->exec();
+}
+
+void TForm1::OpenfilebuttonClick() {
+    if (!saveQuestion())
+        return;
+    const QString folder = Shared.ProjectFileName.isEmpty()
+                               ? QDir::homePath()
+                               : QFileInfo(Shared.ProjectFileName).absolutePath();
+    const QString name =
+        platform::desktop().openFileName(QStringLiteral("Open QVN DRV742 Enervane File"), folder,
+                                         QStringLiteral("QVN Energy Files (*.KSF)"));
+    if (name.isEmpty() || !ReadProjectFile(name, ParameterTableKind::Shadow, ReadMode::CheckOnly) ||
+        !ReadProjectFile(name, ParameterTableKind::Live, ReadMode::Load)) {
+        RefreshStatusLine();
+        return;
+    }
+    Shared.ProjectFileName = name;
+    Shared.ProjectModified = false;
+    Shared.ProjectActive = true;
+    RefreshStatusLine();
+    setProjectCaption(name);
+    showWizardForFile();
+    AddRecentFile(name);
+    RefreshStatusLine();
+}
+
+void TForm1::OpenProjectFile(const QString& fileName) {
+    if (!saveQuestion())
+        return;
+    if (!QFileInfo(fileName).isFile()) {
+        platform::desktop().message(platform::Icon::Error, QStringLiteral("File does not exist!"),
+                                    platform::Buttons::Ok);
+        return;
+    }
+    if (!ReadProjectFile(fileName, ParameterTableKind::Live, ReadMode::Load))
+        return;
+    Shared.ProjectFileName = fileName;
+    Shared.ProjectModified = false;
+    Shared.ProjectActive = true;
+    RefreshStatusLine();
+    setProjectCaption(fileName);
+    showWizardForFile();
+}
+
+bool TForm1::SavefilebuttonClick() {
+    if (!Shared.ProjectActive) {
+        platform::desktop().message(platform::Icon::Information, NoActiveProjectText,
+                                    platform::Buttons::Ok);
+        return false;
+    }
+    if (!Shared.ProjectFileName.isEmpty())
+        return WriteProjectFile(Shared.ProjectFileName);
+    return SaveAsLargeButton1Click();
+}
+
+bool TForm1::SaveAsLargeButton1Click() {
+    if (!Shared.ProjectActive) {
+        platform::desktop().message(platform::Icon::Information, NoActiveProjectText,
+                                    platform::Buttons::Ok);
+        return false;
+    }
+    const QString folder = Shared.ProjectFileName.isEmpty()
+                               ? QDir::homePath()
+                               : QFileInfo(Shared.ProjectFileName).absolutePath();
+    QString name = platform::desktop().saveFileName(
+        QStringLiteral("Save QVN Energy File File"),
+        QDir(folder).filePath(exportBaseNameOf(Shared.ProjectFileName)),
+        QStringLiteral("QVN Energy File Files (*.KSF)"), QString());
+    bool written = false;
+    if (!name.isEmpty()) {
+        // The extension is the part of the file name from its last point on.
+        const QFileInfo chosen(name);
+        const QString fileName = chosen.fileName();
+        const qsizetype point = fileName.lastIndexOf(QLatin1Char('.'));
+        if (point >= 0) {
+            if (fileName.mid(point).toUpper() != ProjectExtension)
+                platform::desktop().message(
+                    platform::Icon::Warning,
+                    QStringLiteral("The Extension specified does not match the program's file "
+                                   "extension, the program will automatically update the "
+                                   "specified extension to the correct extension."),
+                    platform::Buttons::Ok);
+            name.chop(fileName.size() - point);
+        }
+        name += ProjectExtension;
+        const bool replace =
+            !QFileInfo::exists(name) ||
+            platform::desktop().message(platform::Icon::Warning,
+                                        name + QStringLiteral(" already exists!\rDo you want to "
+                                                              "replace it"),
+                                        platform::Buttons::YesNo) == platform::Answer::Yes;
+        // Only a file that was written becomes the project's file and leaves it unmodified.
+        if (replace && WriteProjectFile(name)) {
+            AddRecentFile(name);
+            Shared.ProjectFileName = name;
+            Shared.ProjectModified = false;
+            written = true;
+        }
+    }
+    RefreshStatusLine();
+    return written;
+}
+
+bool TForm1::FormCloseQuery() {
+    if (!Shared.ProjectActive)
+        return true;
+    if (Shared.ProjectModified) {
+        switch (platform::desktop().message(platform::Icon::Information,
+                                            QStringLiteral("Save active project?"),
+                                            platform::Buttons::YesNoCancel)) {
+        case platform::Answer::Cancel:
+            return false;
+        case platform::Answer::Yes:
+            // Closing after a failed or cancelled save would lose the work.
+            if (!SavefilebuttonClick())
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    Shared.ProjectActive = false;
+    return true;
+}
+
+void TForm1::AddRecentFile(const QString& fileName) {
+    auto& recent = Shared.RecentFiles;
+    for (std::size_t i = recent.size() - 1; i > 0; --i)
+        recent[i] = recent[i - 1];
+    recent[0] = fileName;
+    REGIST->Open();
+    QList<QPair<QString, QString>> values;
+    for (int i = 0; i < 4; ++i)
+        values.append({recentFileSetting(i).keyText(), recent[static_cast<std::size_t>(i)]});
+    REGIST->WriteStrings(recentFileSetting(0).sectionText(), values);
+    REGIST->Close();
+    RefreshRecentMenu();
+}

@@ -1,0 +1,317 @@
+// The project commands of the main window: the save question, new, fan and pump starts, open
+// through the dialog and without it, the recent files, save, save as with its extension rule
+// and the close query. The windows they show are stand-ins that record their shows.
+#include "DesktopTestCase.h"
+#include "FakeDesktop.h"
+#include "HandWrittenProject.h"
+#include "TestEnvironment.h"
+
+#include "core/ParameterTable.h"
+#include "core/SharedState.h"
+#include "core/TReg.h"
+#include "files/ProjectFile.h"
+#include "setup/SetupOptions.h"
+#include "shell/TForm1.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QtTest>
+
+#include <cerrno>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A window of the program that runs a script instead of waiting for the user.
+class ScriptedDialog : public QDialog {
+public:
+    std::function<void()> script;
+    int shows = 0;
+    int exec() override {
+        ++shows;
+        if (script)
+            script();
+        return QDialog::Accepted;
+    }
+};
+
+const QString SaveQuestion = QStringLiteral("Save active project?");
+
+} // namespace
+
+class TestProjectCommands : public DesktopTestCase {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+    ScriptedDialog wizard;
+    ScriptedDialog guide;
+    ScriptedDialog selection;
+
+    QString project(const QString& name, const QString& application = QStringLiteral("FAN")) {
+        const QString file = env->file(name);
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(HandWrittenProject(application, DefaultProjectValues()));
+        return file;
+    }
+    static QString stored(const QString& key) {
+        TReg reg;
+        reg.Path = SetupKeyPath;
+        return reg.ReadString(QStringLiteral("FHIS"), key, QStringLiteral("<none>"));
+    }
+    // An open, modified fan project that was never saved.
+    void modifiedProject() {
+        Shared.ProjectActive = true;
+        Shared.ProjectModified = true;
+        Shared.AppType = 1;
+    }
+
+private slots:
+    void init() {
+        DesktopTestCase::init();
+        form = std::make_unique<TForm1>();
+        form->setEstimationWizard(&wizard);
+        form->setGuide(&guide);
+        form->setApplicationSelection(&selection);
+        wizard.shows = guide.shows = selection.shows = 0;
+        wizard.script = {};
+        guide.script = [] { Shared.GuideAccepted = true; };
+        selection.script = {};
+    }
+    void cleanup() {
+        form.reset();
+        DesktopTestCase::cleanup();
+    }
+
+    void cancelAtTheSaveQuestionKeepsEverything() {
+        modifiedProject();
+        fake->expect(platform::Icon::Information, SaveQuestion, platform::Buttons::YesNoCancel,
+                     platform::Answer::Cancel);
+        form->OpenProject->trigger();
+        QVERIFY(fake->fileDialogTitles.isEmpty());
+        QVERIFY(Shared.ProjectActive);
+        QVERIFY(Shared.ProjectModified);
+    }
+
+    void noThenCancelledOpenLeavesNoProject() {
+        modifiedProject();
+        fake->expect(platform::Icon::Information, SaveQuestion, platform::Buttons::YesNoCancel,
+                     platform::Answer::No);
+        fake->fileAnswers << QString();
+        form->OpenfilebuttonClick();
+        QCOMPARE(fake->fileDialogTitles,
+                 QStringList{QStringLiteral("Open QVN DRV742 Enervane File")});
+        QVERIFY(!Shared.ProjectActive);
+        QCOMPARE(form->StatusPanel3->text(), QStringLiteral("Not Active"));
+        QCOMPARE(wizard.shows, 0);
+    }
+
+    void openThroughTheDialog() {
+        const QString pump = project(QStringLiteral("Pump 7.KSF"), QStringLiteral("PUMP"));
+        for (int time = 0; time < 2; ++time) {
+            fake->fileAnswers << pump;
+            form->OpenfilebuttonClick();
+        }
+        QCOMPARE(wizard.shows, 2);
+        QCOMPARE(Shared.AppType, 2);
+        QCOMPARE(Shared.AppTypeText, QStringLiteral("PUMP"));
+        QCOMPARE(Shared.ProjectFileName, pump);
+        QVERIFY(Shared.ProjectActive);
+        QVERIFY(!Shared.ProjectModified);
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: Pump 7.KSF"));
+        // Listed once, stored twice until the next change.
+        QVERIFY(form->HIS[0]->isVisible());
+        QVERIFY(!form->HIS[1]->isVisible());
+        QCOMPARE(stored(QStringLiteral("H1")), pump);
+        QCOMPARE(stored(QStringLiteral("H2")), pump);
+    }
+
+    void coolingTowerOpensWithoutTheWizard() {
+        const QString tower = project(QStringLiteral("tower.KSF"), QStringLiteral("COOLING TOWER"));
+        Shared.AppType = 1;
+        fake->fileAnswers << tower;
+        form->OpenfilebuttonClick();
+        QVERIFY(Shared.ProjectActive);
+        QCOMPARE(wizard.shows, 0);
+        QCOMPARE(Shared.AppType, 1);
+        QCOMPARE(stored(QStringLiteral("H1")), tower);
+    }
+
+    void newProjectRunsTheSelection() {
+        // Cancelled selection: no project (the save question closed the last one).
+        Shared.ProjectActive = true;
+        form->NewProject->trigger();
+        QCOMPARE(selection.shows, 1);
+        QVERIFY(!Shared.ProjectActive);
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane"));
+        // The fan button of the selection starts a fan project through the guide.
+        Parameter(20).value = 0; // a yearly incentive stays for the next project
+        Parameter(1).value = 12;
+        customerFields().setText(CustomerFields::Companyfor, QStringLiteral("old"));
+        selection.script = [this] { form->FAN_ANALYSISClick(); };
+        form->NewProject->trigger();
+        QCOMPARE(guide.shows, 1);
+        QCOMPARE(wizard.shows, 1);
+        QVERIFY(Shared.ProjectActive);
+        QCOMPARE(Shared.AppTypeText, QStringLiteral("FAN"));
+        QCOMPARE(Parameter(1).value, 24.0f);
+        QCOMPARE(Parameter(20).value, 0.0f);
+        QCOMPARE(customerFields().text(CustomerFields::Companyfor), QString());
+        QCOMPARE(form->StatusPanel3->text(), QStringLiteral("Active"));
+    }
+
+    void guideGoBackStartsNothing() {
+        guide.script = [] { Shared.GuideAccepted = false; };
+        form->PUMP_ANALYSIS->trigger();
+        QCOMPARE(guide.shows, 1);
+        QCOMPARE(wizard.shows, 0);
+        QVERIFY(!Shared.ProjectActive);
+    }
+
+    void fanWhileAProjectIsOpen() {
+        Shared.ProjectActive = true;
+        fake->expect(platform::Icon::Information,
+                     QStringLiteral("A projecy is already active. To start a new project click "
+                                    "on the \"New Project\" button otherwise click on \"Active "
+                                    "Project\"."),
+                     platform::Buttons::Ok);
+        form->FAN_ANALYSIS->trigger();
+        QCOMPARE(guide.shows, 0);
+        QCOMPARE(wizard.shows, 0);
+    }
+
+    void saveAsExtensionRule_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("other extension") << "plan.txt" << true;
+        QTest::newRow("lower case") << "plan.ksf" << false;
+        QTest::newRow("none") << "plan" << false;
+    }
+    void saveAsExtensionRule() {
+        QFETCH(QString, typed);
+        QFETCH(bool, warned);
+        modifiedProject();
+        fake->fileAnswers << env->file(typed);
+        if (warned)
+            fake->expect(platform::Icon::Warning,
+                         QStringLiteral("The Extension specified does not match the program's "
+                                        "file extension, the program will automatically update "
+                                        "the specified extension to the correct extension."),
+                         platform::Buttons::Ok);
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        QVERIFY(form->SaveAsLargeButton1Click());
+        const QString written = env->file(QStringLiteral("plan.KSF"));
+        QVERIFY(QFileInfo(written).isFile());
+        QCOMPARE(Shared.ProjectFileName, written);
+        QVERIFY(!Shared.ProjectModified);
+        QCOMPARE(stored(QStringLiteral("H1")), written);
+        QCOMPARE(fake->fileDialogTitles, QStringList{QStringLiteral("Save QVN Energy File File")});
+    }
+
+    void replaceAnsweredNoWritesNothing() {
+        const QString existing = project(QStringLiteral("plan.KSF"));
+        const QByteArray before = readAll(existing);
+        modifiedProject();
+        Shared.ProjectFileName = env->file(QStringLiteral("first.KSF"));
+        fake->fileAnswers << existing;
+        fake->expect(platform::Icon::Warning,
+                     existing + QStringLiteral(" already exists!\rDo you want to replace it"),
+                     platform::Buttons::YesNo, platform::Answer::No);
+        QVERIFY(!form->SaveAsLargeButton1Click());
+        QCOMPARE(readAll(existing), before);
+        QCOMPARE(Shared.ProjectFileName, env->file(QStringLiteral("first.KSF")));
+        QVERIFY(Shared.ProjectModified);
+    }
+
+    void saveOfANeverSavedProjectIsSaveAs() {
+        modifiedProject();
+        fake->fileAnswers << env->file(QStringLiteral("new"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        form->SaveProject->trigger();
+        QCOMPARE(Shared.ProjectFileName, env->file(QStringLiteral("new.KSF")));
+        // A saved project keeps its name and is written without a dialog; its modified flag
+        // stays (only save as and reading clear it).
+        Shared.ProjectModified = true;
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        form->SaveProject->trigger();
+        QCOMPARE(fake->fileDialogTitles.size(), 1);
+        QVERIFY(Shared.ProjectModified);
+        // No project: nothing to save.
+        Shared.ProjectActive = false;
+        fake->expect(platform::Icon::Information, NoActiveProjectText, platform::Buttons::Ok);
+        form->SaveProject->trigger();
+    }
+
+    void recentFiles() {
+        const QString file = project(QStringLiteral("recent.KSF"));
+        form->AddRecentFile(file);
+        QVERIFY(form->HIS[0]->isVisible());
+        form->HIS[0]->trigger();
+        QCOMPARE(wizard.shows, 1);
+        QCOMPARE(Shared.ProjectFileName, file);
+        // Deleted after the menu was made: said so, nothing opened.
+        QVERIFY(QFile::remove(file));
+        Shared.ProjectActive = false;
+        fake->expect(platform::Icon::Error, QStringLiteral("File does not exist!"),
+                     platform::Buttons::Ok);
+        form->HIS[0]->trigger();
+        QCOMPARE(wizard.shows, 1);
+    }
+
+    void commandLineFileOpensOnce() {
+        const QString file = project(QStringLiteral("Line.KSF"));
+        TReg reg;
+        reg.Path = SetupKeyPath;
+        reg.WriteString(QStringLiteral("PROGRAM"), QStringLiteral("L8"), QStringLiteral("0"));
+        form = std::make_unique<TForm1>(QStringList{file});
+        form->setEstimationWizard(&wizard);
+        form->show();
+        QTRY_COMPARE(wizard.shows, 1);
+        QCOMPARE(Shared.ProjectFileName, file);
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: Line.KSF"));
+        QCOMPARE(stored(QStringLiteral("H1")), QStringLiteral("<none>")); // not a recent file
+    }
+
+    void closeQuery_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("cancel") << int(platform::Answer::Cancel) << false << false;
+        QTest::newRow("no") << int(platform::Answer::No) << false << true;
+        QTest::newRow("yes, saved") << int(platform::Answer::Yes) << false << true;
+        QTest::newRow("yes, save fails") << int(platform::Answer::Yes) << true << false;
+    }
+    void closeQuery() {
+        QFETCH(int, answer);
+        QFETCH(bool, saveFails);
+        QFETCH(bool, closes);
+        modifiedProject();
+        Shared.ProjectFileName =
+            env->file(saveFails ? QStringLiteral("gone/p.KSF") : QStringLiteral("p.KSF"));
+        form->show();
+        fake->expect(platform::Icon::Information, SaveQuestion, platform::Buttons::YesNoCancel,
+                     static_cast<platform::Answer>(answer));
+        if (answer == int(platform::Answer::Yes)) {
+            if (saveFails)
+                fake->expect(platform::Icon::Warning, ioErrorText(ENOENT), platform::Buttons::Ok);
+            else
+                fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                             platform::Buttons::Ok);
+        }
+        form->close();
+        QCOMPARE(form->isVisible(), !closes);
+        // A window that stays keeps the project as it was.
+        QCOMPARE(Shared.ProjectActive, !closes);
+        if (!closes)
+            QVERIFY(Shared.ProjectModified);
+    }
+};
+
+QTEST_MAIN(TestProjectCommands)
+#include "tst_projectcommands.moc"
