@@ -1,6 +1,7 @@
 #include "calcviews/TCALCREP.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
+#include "mailviews/TEMAILREPORT.h"
 #include "setupwindow/TCLG.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
@@ -32,11 +33,13 @@ int main(int argc, char* argv[]) {
     TCALCREP overview(&wizard);
     TMULTIP setup(&form1);
     TCLG logo(&form1);
+    TEMAILREPORT mail(&wizard);
     setup.CLG = &logo;
     form1.setSetupWindow(&setup);
     wizard.setMainWindow(&form1);
     wizard.setSetupWindow(&setup);
     wizard.setOverview(&overview);
+    wizard.setMailDialog(&mail);
     wizard.setSaveCommand([&form1] { form1.SavefilebuttonClick(); });
     form1.setEstimationWizard(&wizard);
     form1.setProjectNameField(wizard.customer[CustomerFields::PROJECTNAME]);

@@ -1,5 +1,7 @@
 #include "shell/QtDesktop.h"
 
+#include "platform/MailHandOver.h"
+
 #include "core/SharedState.h"
 
 #include <QApplication>
@@ -145,32 +147,7 @@ bool QtDesktop::showHelp(const QString& helpFile, const QString& topic) {
 }
 
 int QtDesktop::sendMail(const MailMessage& mail) {
-    // xdg-email takes the parts as separate arguments; nothing passes through a shell.
-    QStringList arguments;
-    arguments << QStringLiteral("--utf8");
-    if (!mail.subject.isEmpty())
-        arguments << QStringLiteral("--subject") << mail.subject;
-    if (!mail.body.isEmpty())
-        arguments << QStringLiteral("--body") << mail.body;
-    for (const QString& file : mail.attachments)
-        arguments << QStringLiteral("--attach") << file;
-    arguments << mail.recipientAddress;
-    // The window keeps painting while the mail client takes the message; the user's input
-    // waits until it has answered (or has been given up on).
-    QProcess process;
-    QEventLoop wait;
-    QObject::connect(&process, &QProcess::finished, &wait, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &wait, [&wait](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            wait.quit();
-    });
-    QTimer::singleShot(30000, &wait, &QEventLoop::quit);
-    process.start(QStringLiteral("xdg-email"), arguments);
-    if (process.state() != QProcess::NotRunning)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    if (process.state() != QProcess::NotRunning)
-        return 2; // given up on; the process ends with this object
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? 0 : 2;
+    return handOverMail(mail);
 }
 
 void QtDesktop::endProgram(int exitCode) {

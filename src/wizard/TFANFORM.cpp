@@ -12,6 +12,7 @@
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
 #include "help/Help.h"
+#include "mailviews/TEMAILREPORT.h"
 #include "platform/Desktop.h"
 #include "reports/ReportOutput.h"
 #include "reportviews/ReportActions.h"
@@ -176,8 +177,8 @@ TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
         if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w) &&
             !qobject_cast<QComboBox*>(w))
             continue;
-        QFont font = windowFont(w->font().pixelSize() > 0 ? w->font().pixelSize() : 13,
-                                w->font().bold());
+        QFont font =
+            windowFont(w->font().pixelSize() > 0 ? w->font().pixelSize() : 13, w->font().bold());
         w->setFont(font);
     }
 
@@ -624,8 +625,10 @@ void TFANFORM::buildReportPage() {
     connect(BitBtn25, &QPushButton::clicked, this, [] { PrintReport(); });
     connect(BitBtn27, &QPushButton::clicked, this,
             [this] { ExportReport(ExportSelection->currentIndex()); });
-    // Mailing the report comes with the mail hand-over.
-    BitBtn33->setEnabled(false);
+    connect(BitBtn33, &QPushButton::clicked, this, [this] {
+        if (mailDialog)
+            mailReport(*mailDialog);
+    });
 }
 
 // ---------------------------------------------------------------------------------------

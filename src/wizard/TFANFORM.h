@@ -16,6 +16,7 @@ class QRadioButton;
 class QTabWidget;
 class ChartView;
 class TCALCREP;
+class TEMAILREPORT;
 class TForm1;
 class TGRSEL;
 class TLink;
@@ -52,6 +53,8 @@ public:
     void setMainWindow(TForm1* window) { mainWindow = window; }
     void setSetupWindow(TMULTIP* window) { setupWindow = window; }
     void setOverview(TCALCREP* window) { overview = window; }
+    // The e-mail dialog of the report page's mail action.
+    void setMailDialog(TEMAILREPORT* window) { mailDialog = window; }
     void setGraphChooser(TGRSEL* chooser);
     // The main window's save command, run by "Save Estimation" after the fields are stored.
     void setSaveCommand(std::function<void()> command) { saveCommand = std::move(command); }
@@ -123,6 +126,7 @@ private:
     TForm1* mainWindow = nullptr;
     TMULTIP* setupWindow = nullptr;
     TCALCREP* overview = nullptr;
+    TEMAILREPORT* mailDialog = nullptr;
     std::function<void()> saveCommand;
     bool inPageChange = false;
     bool showing = false;

@@ -51,8 +51,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("result");
         QTest::newRow("handed over") << true << 0 << 0;
-        QTest::newRow("mail client refused") << true << 3 << 2;
-        QTest::newRow("no xdg-email") << false << 0 << 2;
+        QTest::newRow("no mail program") << true << 3 << -1;
+        QTest::newRow("no xdg-email") << false << 0 << -1;
     }
     void mailResult() {
         QFETCH(bool, mailer);

@@ -1,5 +1,7 @@
 #include "FakeDesktop.h"
 
+#include "platform/MailHandOver.h"
+
 #include <QPrinter>
 
 #include <QDir>
@@ -85,7 +87,7 @@ bool FakeDesktop::showHelp(const QString& helpFile, const QString& topic) {
 
 int FakeDesktop::sendMail(const platform::MailMessage& mail) {
     mails.append(mail);
-    return mailResult;
+    return realMailHandOver ? platform::handOverMail(mail) : mailResult;
 }
 
 void FakeDesktop::endProgram(int exitCode) {

@@ -73,6 +73,9 @@ public:
     bool helpResult = true;
     QList<platform::MailMessage> mails;
     int mailResult = 0;
+    // When set, mails are recorded and then really handed to xdg-email (a stand-in on the
+    // search path); its result replaces mailResult.
+    bool realMailHandOver = false;
     QString tempFolder;
     QString programDir;
 

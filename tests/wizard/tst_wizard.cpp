@@ -429,7 +429,7 @@ private slots:
         startProject(1);
         QCOMPARE(wizard->ExportSelection->count(), 7);
         QCOMPARE(wizard->ExportSelection->itemText(6), QStringLiteral("TIF (Graphics Program)"));
-        QVERIFY(!wizard->BitBtn33->isEnabled()); // mail comes with the mail hand-over
+        QVERIFY(wizard->BitBtn33->isEnabled());
         wizard->ExportSelection->setCurrentIndex(3);
         // The choice stays for the next show.
         wizard->hide();

@@ -1,0 +1,221 @@
+// Mailing the report: the e-mail dialog, the PDF attachment and the hand-over to a stand-in
+// xdg-email on the search path, which records its arguments and leaves with a chosen code.
+#include "CalcFixture.h"
+#include "DesktopTestCase.h"
+#include "FakeDesktop.h"
+#include "TestEnvironment.h"
+#include "WhenShown.h"
+
+#include "calc/Calculation.h"
+#include "charts/ChartPicture.h"
+#include "core/SharedState.h"
+#include "files/ProjectFile.h"
+#include "mail/SendMail.h"
+#include "mailviews/TEMAILREPORT.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString ExportFailed = QStringLiteral("An error occurred during export of the report !");
+
+} // namespace
+
+class TestMail : public DesktopTestCase {
+    Q_OBJECT
+
+    QByteArray oldPath;
+    QString bin;
+
+    // The stand-in mail client: its arguments one a line in xdg-email.args, then `exitCode`.
+    void mailer(int exitCode) {
+        const QString name = bin + QStringLiteral("/xdg-email");
+        QFile script(name);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
+                     "exit " +
+                     QByteArray::number(exitCode) + "\n");
+        script.close();
+        QVERIFY(
+            QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QStringList handedOver() const {
+        QString args = QString::fromUtf8(readAll(bin + QStringLiteral("/xdg-email.args")));
+        args.chop(1);
+        return args.split(QLatin1Char('\n'));
+    }
+    void fanProject() {
+        startEstimation(1);
+        QVERIFY(CheckDutyCycle());
+        CalculateEnergy(1);
+        ShowSavings(1);
+        Shared.GraphType = 5;
+    }
+
+private slots:
+    void init() {
+        DesktopTestCase::init();
+        oldPath = qgetenv("PATH");
+        bin = env->file(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(bin));
+        // The stand-in and a shell for it, nothing else of the system's programs.
+        qputenv("PATH", QFile::encodeName(bin) + ":/bin:/usr/bin");
+        fake->realMailHandOver = true;
+    }
+    void cleanup() {
+        qputenv("PATH", oldPath);
+        DesktopTestCase::cleanup();
+    }
+
+    void errorNames_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("0") << 0 << "SUCCESS";
+        QTest::newRow("7") << 7 << "UNKNOWN";
+        QTest::newRow("11") << 11 << "ATTACHMENT NOT FOUND";
+        QTest::newRow("15") << 15 << "NO MESSAGES / BAD RECIPIENT";
+        QTest::newRow("16") << 16 << "NO MESSAGES / BAD RECIPIENT";
+        QTest::newRow("21") << 21 << "AMBIGUOUS RECIPIENT";
+        QTest::newRow("26") << 26 << "NO SUPPORTED";
+        QTest::newRow("27") << 27 << "UNKNOWN";
+        QTest::newRow("-5") << -5 << "UNKNOWN";
+    }
+    void errorNames() {
+        QFETCH(int, code);
+        QFETCH(QString, name);
+        QCOMPARE(MapiErrorName(code), name);
+    }
+
+    void mailOfASavedProject() {
+        fanProject();
+        Shared.ProjectFileName = env->file(QStringLiteral("Plant A.KSF"));
+        customerFields().setText(CustomerFields::EmailFor, QStringLiteral("buyer@example.com"));
+        mailer(0);
+        TEMAILREPORT dialog;
+        whenShown<TEMAILREPORT>([](TEMAILREPORT* d) {
+            QCOMPARE(d->Addr->text(), QStringLiteral("buyer@example.com"));
+            QCOMPARE(d->MAILSTAT->text(), QString());
+            d->SUBJECT->setText(QStringLiteral("Report \"A\"; $(touch /tmp/x) `id`"));
+            d->Memo1->setPlainText(QStringLiteral("Dear buyer,\nthe report."));
+            d->CreateMail->click();
+        });
+        mailReport(dialog);
+        const QString attachment = Shared.TempFolder + QStringLiteral("/Plant A.pdf");
+        QCOMPARE(handedOver(),
+                 (QStringList{"--utf8", "--subject", "Report \"A\"; $(touch /tmp/x) `id`", "--body",
+                              "Dear buyer,", "the report.", "--attach", attachment,
+                              "buyer@example.com"}));
+        QVERIFY(readAll(attachment).startsWith("%PDF"));
+        QCOMPARE(dialog.MAILSTAT->text(), QStringLiteral("Ok"));
+        QVERIFY(dialog.CreateMail->isEnabled());
+        QVERIFY(!dialog.isVisible());
+        // Subject and message stay for the next mail of this run.
+        QCOMPARE(dialog.SUBJECT->text(), QStringLiteral("Report \"A\"; $(touch /tmp/x) `id`"));
+    }
+
+    void emptyFieldsAreLeftOut() {
+        fanProject();
+        mailer(0);
+        TEMAILREPORT dialog;
+        whenShown<TEMAILREPORT>([](TEMAILREPORT* d) { d->CreateMail->click(); });
+        mailReport(dialog);
+        // No subject, no body, no recipient: the compose window opens with an empty "To:".
+        QCOMPARE(handedOver(), (QStringList{"--utf8", "--attach",
+                                            Shared.TempFolder + "/QVN Energy Project.pdf"}));
+    }
+
+    void outcomes_data() {
+        QTest::addColumn<int>("exitCode"); // -1: no xdg-email at all
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("handed over") << 0 << "" << 0;
+        QTest::newRow("syntax error") << 1 << "Error detected while sending mail [INVALID MESSAGE]"
+                                      << int(platform::Icon::Error);
+        QTest::newRow("attachment missing")
+            << 2 << "Error detected while sending mail [ATTACHMENT NOT FOUND]"
+            << int(platform::Icon::Error);
+        QTest::newRow("no mail program")
+            << 3 << "E-Mail function [MAPI] is not available." << int(platform::Icon::Information);
+        QTest::newRow("client failed")
+            << 4 << "Error detected while sending mail [UNKNOWN]" << int(platform::Icon::Error);
+        QTest::newRow("attachment unreadable")
+            << 5 << "Error detected while sending mail [ATTACHMENT OPEN FAILURE]"
+            << int(platform::Icon::Error);
+        QTest::newRow("no xdg-email")
+            << -1 << "E-Mail function [MAPI] is not available." << int(platform::Icon::Information);
+    }
+    void outcomes() {
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        if (exitCode >= 0)
+            mailer(exitCode);
+        else
+            qputenv("PATH", QFile::encodeName(bin));
+        const QString attachment = env->file(QStringLiteral("r.pdf"));
+        QFile(attachment).open(QIODevice::WriteOnly);
+        if (!message.isEmpty())
+            fake->expect(static_cast<platform::Icon>(icon), message, platform::Buttons::Ok);
+        const int result = SendMailViaMapi(QString(), QString(), attachment, QString());
+        QCOMPARE(result == 0, exitCode == 0);
+    }
+
+    void failedExportThenAgain() {
+        fanProject();
+        mailer(0);
+        TEMAILREPORT dialog;
+        // The attachment's place is taken by a folder: the export fails, no mail is composed.
+        const QString attachment = Shared.TempFolder + QStringLiteral("/QVN Energy Project.pdf");
+        QVERIFY(QDir().mkpath(attachment));
+        fake->expect(platform::Icon::Error, ExportFailed, platform::Buttons::Ok);
+        whenShown<TEMAILREPORT>([](TEMAILREPORT* d) { d->CreateMail->click(); });
+        mailReport(dialog);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(dialog.CreateMail->isEnabled());
+        QVERIFY(fake->mails.isEmpty());
+        // Once the place is free again the same dialog works.
+        QVERIFY(QDir().rmdir(attachment));
+        whenShown<TEMAILREPORT>([](TEMAILREPORT* d) { d->CreateMail->click(); });
+        mailReport(dialog);
+        QCOMPARE(fake->mails.size(), 1);
+        QVERIFY(QFileInfo(attachment).isFile());
+    }
+
+    void picturesThatCannotBeWrittenOpenNoDialog() {
+        fanProject();
+        Shared.TempFolder = env->file(QStringLiteral("gone"));
+        fake->expect(platform::Icon::Error,
+                     QStringLiteral("An error occurred building the graph estimation report !"),
+                     platform::Buttons::Ok);
+        TEMAILREPORT dialog;
+        bool shown = false;
+        whenShown<TEMAILREPORT>([&shown](TEMAILREPORT* d) {
+            shown = true;
+            d->reject();
+        });
+        mailReport(dialog);
+        QVERIFY(!shown);
+    }
+
+    void goBackClosesWithoutAMail() {
+        fanProject();
+        mailer(0);
+        TEMAILREPORT dialog;
+        whenShown<TEMAILREPORT>([](TEMAILREPORT* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        mailReport(dialog);
+        QVERIFY(fake->mails.isEmpty());
+        QCOMPARE(dialog.size(), QSize(546, 271));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("E-Mail Report"));
+    }
+};
+
+QTEST_MAIN(TestMail)
+#include "tst_mail.moc"
