@@ -7,8 +7,11 @@
 #include "shell/ArtPicture.h"
 #include "shell/EnervaneApplication.h"
 #include "shell/QtDesktop.h"
+#include "shell/TAPPSEL2.h"
 #include "shell/TAboutBox.h"
 #include "shell/TForm1.h"
+#include "shell/TGuideIt.h"
+#include "shell/TWelc.h"
 #include "wizard/TFANFORM.h"
 
 #include <QIcon>
@@ -31,8 +34,11 @@ int main(int argc, char* argv[]) {
     TAboutBox aboutBox(&form1); // installs the program-wide error handler
     TFANFORM wizard(&form1);
     TCALCREP overview(&wizard);
+    TWelc welcome(&form1);
     TMULTIP setup(&form1);
     TCLG logo(&form1);
+    TAPPSEL2 selection(&form1);
+    TGuideIt guide(&form1);
     TEMAILREPORT mail(&wizard);
     setup.CLG = &logo;
     form1.setSetupWindow(&setup);
@@ -42,6 +48,10 @@ int main(int argc, char* argv[]) {
     wizard.setMailDialog(&mail);
     wizard.setSaveCommand([&form1] { form1.SavefilebuttonClick(); });
     form1.setEstimationWizard(&wizard);
+    form1.setWelcomeScreen(&welcome);
+    form1.setApplicationSelection(&selection);
+    form1.setGuide(&guide);
+    selection.startProject = [&form1](int kind) { form1.startApplication(kind); };
     form1.setProjectNameField(wizard.customer[CustomerFields::PROJECTNAME]);
 
     form1.show();
