@@ -1,4 +1,5 @@
-// Writes pictures of the windows for a look at them: the main window, the program setup's
+// Writes pictures of the windows for a look at them: the main window, the welcome screen, the
+// application selection and the guide, the program setup's
 // four pages and the company logo dialog, the graph type chooser, the graphs page (3-D, 2-D,
 // with patterns), the wizard's five pages, the calculation overview, the report preview and the
 // export options of a project, as PNG files. Run it through tools/screenshots.sh, which also writes
@@ -17,11 +18,15 @@
 #include "setupwindow/TCLG.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
+#include "shell/TAPPSEL2.h"
 #include "shell/TForm1.h"
+#include "shell/TGuideIt.h"
+#include "shell/TWelc.h"
 #include "wizard/TFANFORM.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QEventLoop>
 #include <QTabWidget>
@@ -59,6 +64,19 @@ int main(int argc, char* argv[]) {
         TForm1 form;
         form.resize(1000, 680);
         ok = save(form, folder + QStringLiteral("/main-window.png")) && ok;
+    }
+    {
+        // The first windows a new user meets.
+        TWelc welcome;
+        ok = save(welcome, folder + QStringLiteral("/welcome-introduction.png")) && ok;
+        welcome.ContinueButton->click();
+        welcome.show();
+        ok = save(welcome, folder + QStringLiteral("/welcome-choice.png")) && ok;
+        welcome.hide();
+        TAPPSEL2 selection;
+        ok = save(selection, folder + QStringLiteral("/select-application.png")) && ok;
+        TGuideIt guide;
+        ok = save(guide, folder + QStringLiteral("/guide.png")) && ok;
     }
     if (const int status = loadAndCalculateProject(args.at(1)))
         return status;
