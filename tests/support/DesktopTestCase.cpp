@@ -1,5 +1,7 @@
 #include "DesktopTestCase.h"
 
+#include "WhenShown.h"
+
 #include <QTest>
 
 void DesktopTestCase::init() {
@@ -8,6 +10,7 @@ void DesktopTestCase::init() {
 }
 
 void DesktopTestCase::cleanup() {
+    cancelWhenShown();
     QVERIFY2(fake->allShown(), "an expected message was never shown");
     fake.reset();
     env.reset();

@@ -410,6 +410,22 @@ private slots:
         child<QPushButton>("LINE1")->click();
     }
 
+    void anotherWindowOverTheWizardGetsTheFieldsAsTheyStand() {
+        startProject(1);
+        wizard->PageControl1->setCurrentIndex(1);
+        BoundEdit* hours = wizard->field(1);
+        hours->setFocus(Qt::MouseFocusReason);
+        hours->selectAll();
+        QTest::keyClicks(hours, QStringLiteral("30")); // not left yet: unchecked
+        QDialog over(wizard.get());
+        over.show();
+        QApplication::setActiveWindow(&over);
+        QCOMPARE(Parameter(1).value, 30.0f);
+        // Back on the wizard, the binding is renewed; the field is checked when it is left.
+        QApplication::setActiveWindow(wizard.get());
+        QCOMPARE(WizardFields.Tag[0], 1);
+    }
+
     void saveEstimationStoresAJustTypedValue() {
         int saves = 0;
         wizard->setSaveCommand([&saves] { ++saves; });
