@@ -29,8 +29,8 @@ enum class PictureScaling {
 struct ReportObject {
     QString name;
     ReportObjectKind kind = ReportObjectKind::Text;
-    int page = 1;    // 1 or 2
-    QRectF rectMm;   // on the paper, millimetres from its top-left corner
+    int page = 1;  // 1 or 2
+    QRectF rectMm; // on the paper, millimetres from its top-left corner
     int pointSize = 10;
     bool bold = false;
     bool underline = false;
