@@ -200,25 +200,9 @@ bool TForm1::SaveAsLargeButton1Click() {
 }
 
 bool TForm1::FormCloseQuery() {
-    if (!Shared.ProjectActive)
-        return true;
-    if (Shared.ProjectModified) {
-        switch (platform::desktop().message(platform::Icon::Information,
-                                            QStringLiteral("Save active project?"),
-                                            platform::Buttons::YesNoCancel)) {
-        case platform::Answer::Cancel:
-            return false;
-        case platform::Answer::Yes:
-            // Closing after a failed or cancelled save would lose the work.
-            if (!SavefilebuttonClick())
-                return false;
-            break;
-        default:
-            break;
-        }
-    }
-    Shared.ProjectActive = false;
-    return true;
+    // The same question as in front of a command: a window that closes after a failed or
+    // cancelled save would lose the work.
+    return saveQuestion();
 }
 
 void TForm1::AddRecentFile(const QString& fileName) {

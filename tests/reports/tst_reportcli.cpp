@@ -31,11 +31,7 @@ class TestReportCli : public DesktopTestCase {
     }
 
     QString project(const QString& name, const QString& application = QStringLiteral("FAN")) {
-        const QString file = env->file(name);
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(HandWrittenProject(application, DefaultProjectValues()));
-        return file;
+        return writeDefaultProject(env->file(name), application);
     }
 
     static QString lastLine(const QString& out) {

@@ -186,11 +186,8 @@ private slots:
             QVERIFY(!program.welcome.isVisible());
 
             // A pump project through "Open Project".
-            const QString pump = env->file(QStringLiteral("pump.KSF"));
-            QFile file(pump);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(HandWrittenProject(QStringLiteral("PUMP"), DefaultProjectValues()));
-            file.close();
+            const QString pump =
+                writeDefaultProject(env->file(QStringLiteral("pump.KSF")), QStringLiteral("PUMP"));
             fake->fileAnswers << pump;
             QString caption;
             whenShown<TFANFORM>([&caption](TFANFORM* w) {

@@ -51,11 +51,7 @@ class TestProjectCommands : public DesktopTestCase {
     ScriptedDialog selection;
 
     QString project(const QString& name, const QString& application = QStringLiteral("FAN")) {
-        const QString file = env->file(name);
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(HandWrittenProject(application, DefaultProjectValues()));
-        return file;
+        return writeDefaultProject(env->file(name), application);
     }
     static QString stored(const QString& key) {
         TReg reg;

@@ -1,5 +1,7 @@
 #include "HandWrittenProject.h"
 
+#include <QFile>
+
 QStringList DefaultProjectValues() {
     return {"24", "7", "52", "10.00", "150.0", "95.0", "97.0", "0.0", "0", "1",
             "2",  "9", "17", "24",    "17",    "13",   "11",   "6",   "0", "1"};
@@ -39,4 +41,11 @@ QByteArray HandWrittenProject(const QString& application, const QStringList& val
           << ""
           << "Project";
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+QString writeDefaultProject(const QString& fileName, const QString& application) {
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(HandWrittenProject(application, DefaultProjectValues()));
+    return fileName;
 }

@@ -11,3 +11,7 @@ QStringList DefaultProjectValues();
 // the given application line, one parameter line per value and the ten customer lines.
 QByteArray HandWrittenProject(const QString& application, const QStringList& values,
                               bool incentiveSection = true);
+
+// Writes a new project of the application with the default values to `fileName` (the file's
+// bytes as HandWrittenProject gives them); returns the file name.
+QString writeDefaultProject(const QString& fileName, const QString& application);
