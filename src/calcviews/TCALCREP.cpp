@@ -4,6 +4,7 @@
 #include "calc/Overview.h"
 #include "core/SharedState.h"
 #include "help/Help.h"
+#include "reports/Typeface.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -107,10 +108,7 @@ TCALCREP::TCALCREP(QWidget* parent) : QDialog(parent) {
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
                    ~Qt::WindowContextHelpButtonHint);
-    QFont textFont;
-    textFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    textFont.setPixelSize(13);
-    setFont(textFont);
+    setFont(programFont(13));
 
     // First header line: the medium in red, then what the columns below it make up.
     FLOWM = addLabel(this, QStringLiteral("AIR"), FlowColumn, HeaderTop, Qt::AlignLeft);

@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "reports/EnergyReport.h"
 #include "reports/ReportOutput.h"
+#include "reports/Typeface.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -20,9 +21,7 @@
 namespace {
 
 QFont dialogFont() {
-    QFont font(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(13);
-    return font;
+    return programFont(13);
 }
 
 } // namespace

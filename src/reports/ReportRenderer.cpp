@@ -1,6 +1,7 @@
 #include "reports/ReportRenderer.h"
 
 #include "core/SharedState.h"
+#include "reports/Typeface.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -125,9 +126,7 @@ void paintRectangle(QPainter& painter, const ReportObject& object, const QRectF&
 } // namespace
 
 QFont reportFont(const ReportObject& object) {
-    QFont font(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(object.pointSize * 10);
-    font.setBold(object.bold);
+    QFont font = programFont(object.pointSize * 10, object.bold);
     font.setUnderline(object.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);

@@ -53,15 +53,7 @@ void PreviewReport() {
 bool PrintReport() {
     if (!WriteReportPictures())
         return false;
-    const ReportDocument report = buildEnergyReport(currentReportInputs());
-    bool cancelled = false;
-    if (printReportDocument(report, &cancelled))
-        return true;
-    if (!cancelled)
-        platform::desktop().message(platform::Icon::Warning,
-                                    QStringLiteral("The report could not be printed."),
-                                    platform::Buttons::Ok);
-    return false;
+    return printReportDocument(buildEnergyReport(currentReportInputs()));
 }
 
 bool ExportReport(int item) {

@@ -74,17 +74,18 @@ bool printReportPages(const ReportDocument& report, QPrinter& printer) {
     return ok && printer.printerState() != QPrinter::Error;
 }
 
-bool printReportDocument(const ReportDocument& report, bool* cancelled) {
-    if (cancelled)
-        *cancelled = false;
+bool printReportDocument(const ReportDocument& report) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(Shared.ProductTitle);
     printer.setFullPage(true);
     printer.setPageLayout(letterPortrait());
-    if (!platform::desktop().printDialog(&printer)) {
-        if (cancelled)
-            *cancelled = true;
-        return false;
-    }
-    return printReportPages(report, printer);
+    if (!platform::desktop().printDialog(&printer))
+        return false; // cancelled: nothing to say
+    if (printReportPages(report, printer))
+        return true;
+    // A printer that cannot start would otherwise leave the user waiting for paper.
+    platform::desktop().message(platform::Icon::Warning,
+                                QStringLiteral("The report could not be printed."),
+                                platform::Buttons::Ok);
+    return false;
 }

@@ -6,10 +6,10 @@ class QPrinter;
 
 // Prints the report: the print dialog (through the desktop seam) on the system's default
 // printer, US Letter portrait, full page (no margins added: the report has its own), the
-// printer's page range and copies honoured. Returns false when the dialog was cancelled or the
-// printer could not start (then the caller decides what to say); `cancelled`, when given, tells
-// the two apart.
-bool printReportDocument(const ReportDocument& report, bool* cancelled = nullptr);
+// printer's page range and copies honoured. True when it was printed; a cancelled dialog
+// returns false without a word, a printer that cannot start says "The report could not be
+// printed." (warning, OK).
+bool printReportDocument(const ReportDocument& report);
 
 // Prints the pages of the printer's page range (QPrinter::fromPage/toPage; both pages when it
 // has none) onto the printer's full paper, US Letter portrait, each page painted with

@@ -263,6 +263,7 @@ TReportPreview::TReportPreview(QWidget* parent) : QDialog(parent) {
     status->setObjectName(QStringLiteral("PreviewStatus"));
     status->setSizeGripEnabled(true);
     findStatus = new QLabel(status);
+    findStatus->setTextFormat(Qt::PlainText); // the searched text is shown as typed
     findStatus->setObjectName(QStringLiteral("PreviewFindStatus"));
     pageStatus = new QLabel(status);
     pageStatus->setObjectName(QStringLiteral("PreviewPageStatus"));
@@ -652,21 +653,15 @@ void TReportPreview::findNext() {
     setHighlight(hit.page, hit.rectMm);
     scrollToHit(hit);
     setPage(hit.page);
+    // One arg() for all: a "%1" typed into the find box stays as typed.
     findStatus->setText(QStringLiteral("Found \"%1\" on page %2 (match %3 of %4%5).")
-                            .arg(text)
-                            .arg(hit.page)
-                            .arg(hitIndex + 1)
-                            .arg(hits.size())
-                            .arg(wrapped ? QStringLiteral(", continued from the top") : QString()));
+                            .arg(text, QString::number(hit.page), QString::number(hitIndex + 1),
+                                 QString::number(hits.size()),
+                                 wrapped ? QStringLiteral(", continued from the top") : QString()));
 }
 
 void TReportPreview::print() {
-    bool cancelled = false;
-    if (printReportDocument(doc, &cancelled) || cancelled)
-        return;
-    platform::desktop().message(platform::Icon::Warning,
-                                QStringLiteral("The report could not be printed."),
-                                platform::Buttons::Ok);
+    printReportDocument(doc);
 }
 
 void showReportPreview(const ReportDocument& report, QWidget* parent) {

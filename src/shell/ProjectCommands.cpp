@@ -122,7 +122,8 @@ void TForm1::OpenfilebuttonClick() {
     RefreshStatusLine();
 }
 
-void TForm1::OpenProjectFile(const QString& fileName) {
+void TForm1::OpenProjectFile(QString fileName) {
+    // Taken by value: the save question below may rewrite the recent list it came from.
     if (!saveQuestion())
         return;
     if (!QFileInfo(fileName).isFile()) {

@@ -174,8 +174,11 @@ void TForm1::createCommands() {
     connect(SaveProject, &QAction::triggered, this, [this] { SavefilebuttonClick(); });
     connect(SaveAs, &QAction::triggered, this, [this] { SaveAsLargeButton1Click(); });
     for (std::size_t i = 0; i < HIS.size(); ++i)
-        connect(HIS[i], &QAction::triggered, this,
-                [this, i] { OpenProjectFile(Shared.RecentFiles[i]); });
+        connect(HIS[i], &QAction::triggered, this, [this, i] {
+            // A copy: saving the open project first may move the recent list.
+            const QString file = Shared.RecentFiles[i];
+            OpenProjectFile(file);
+        });
     // "Properties" is offered once the program setup window is there.
     Properties->setEnabled(false);
 }

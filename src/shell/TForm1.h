@@ -68,7 +68,7 @@ public:
     void PUMP_ANALYSISClick() { startApplication(2); }
     void OpenfilebuttonClick();
     // Opens a project file without a dialog (recent files, the command line).
-    void OpenProjectFile(const QString& fileName);
+    void OpenProjectFile(QString fileName);
     // "Save Project" and "Save &As...": true when the project was written.
     bool SavefilebuttonClick();
     bool SaveAsLargeButton1Click();

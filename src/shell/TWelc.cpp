@@ -1,5 +1,7 @@
 #include "shell/TWelc.h"
 
+#include "reports/Typeface.h"
+
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "shell/ArtPicture.h"
@@ -63,10 +65,7 @@ QVBoxLayout* newPage(QWidget* window, QWidget*& page, const QString& name) {
 namespace startlook {
 
 QFont font(int pixels, bool bold) {
-    QFont result(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    result.setPixelSize(pixels);
-    result.setBold(bold);
-    return result;
+    return programFont(pixels, bold);
 }
 
 QLabel* heading(QWidget* parent, const QString& text, int pixels) {
@@ -120,7 +119,7 @@ void StartDialog::showEvent(QShowEvent* event) {
 // Only the close box, above the program's other windows.
 TWelc::TWelc(QWidget* parent)
     : StartDialog(parent, QStringLiteral("Welc"), QStringLiteral("Welcome Screen"), {750, 343},
-                  Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint) {
+                  Qt::CustomizeWindowHint) {
     initShellArt();
 
     // The artwork: the program's picture and name on the program's blue.

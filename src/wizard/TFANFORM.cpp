@@ -15,6 +15,7 @@
 #include "mailviews/TEMAILREPORT.h"
 #include "platform/Desktop.h"
 #include "reports/ReportOutput.h"
+#include "reports/Typeface.h"
 #include "reportviews/ReportActions.h"
 #include "setup/SetupOptions.h"
 #include "setupwindow/TMULTIP.h"
@@ -31,10 +32,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QValidator>
 
 #include <cmath>
 
@@ -52,10 +55,7 @@ constexpr int ButtonTop = 596;
 const QColor StepPanelColor(0xff, 0xff, 0xe1); // pale yellow
 
 QFont windowFont(int pixels = 13, bool bold = false) {
-    QFont font(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
+    return programFont(pixels, bold);
 }
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int width, int height = 22,
@@ -84,24 +84,49 @@ QGroupBox* group(QWidget* parent, const QString& title, int x, int y, int width,
     return box;
 }
 
+// The most characters the user may type into an edit. A text from elsewhere (a project file's
+// 1000000 for the drive cost, a longer fax number) is still shown and kept whole; the limit
+// holds again once the text fits it.
+void setTypingLimit(QLineEdit* edit, int limit) {
+    edit->setProperty("typingLimit", limit);
+    edit->setMaxLength(limit);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, limit](const QString& text) {
+        if (text.size() <= limit && edit->maxLength() != limit)
+            edit->setMaxLength(limit);
+    });
+}
+
+void showWhole(QLineEdit* edit, const QString& text) {
+    const int limit = edit->property("typingLimit").toInt();
+    edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+    edit->setText(text);
+}
+
+// Accepts only what the key filter lets through, however the text arrives.
+class KeyLockValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar c : input)
+            if (c == QChar(8) || !KEYLOCK(c))
+                return Invalid;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 // The ten customer edits as the customer fields of the program: the project file, the
 // report and the mail read and write the edits themselves.
 class WizardCustomerFields : public CustomerFields {
 public:
     explicit WizardCustomerFields(std::array<QLineEdit*, 10>& edits) : edits(edits) {}
     QString text(Field field) const override { return edits[field]->text(); }
-    void setText(Field field, const QString& text) override {
-        edits[field]->setText(text.left(edits[field]->maxLength()));
-    }
+    void setText(Field field, const QString& text) override { showWhole(edits[field], text); }
 
 private:
     std::array<QLineEdit*, 10>& edits;
 };
-
-// One wizard is the program's; its customer fields live as long as it does.
-WizardCustomerFields* installedFields = nullptr;
-
-} // namespace
 
 QString wizardHelpTopic(int page) {
     static const char* const topics[PageCount] = {"STEP1", "STEP2", "STEP4", "STEP5", "STEP6"};
@@ -117,6 +142,25 @@ BoundEdit::BoundEdit(int number, QWidget* parent) : QLineEdit(parent), n(number)
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
     setAcceptDrops(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setValidator(new KeyLockValidator(this));
+}
+
+void BoundEdit::mousePressEvent(QMouseEvent* event) {
+    // The middle button would paste the selection of another program.
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void BoundEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void BoundEdit::keyPressEvent(QKeyEvent* event) {
@@ -182,17 +226,17 @@ TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
         w->setFont(font);
     }
 
-    installedFields = new WizardCustomerFields(customer);
-    setCustomerFields(installedFields);
+    customerStore = std::make_unique<WizardCustomerFields>(customer);
+    setCustomerFields(customerStore.get());
     FormCreate();
 }
 
 TFANFORM::~TFANFORM() {
-    setCustomerFields(nullptr);
-    delete installedFields;
-    installedFields = nullptr;
-    // The recalculation no longer has a window to tell.
-    recalculateHooks() = RecalculateHooks{};
+    // The program has one wizard; its fields and the recalculation's window steps go with it.
+    if (&customerFields() == customerStore.get()) {
+        setCustomerFields(nullptr);
+        recalculateHooks() = RecalculateHooks{};
+    }
 }
 
 void TFANFORM::FormCreate() {
@@ -308,7 +352,7 @@ void TFANFORM::buildCustomerPage() {
                                 Qt::AlignRight | Qt::AlignVCenter);
         auto* edit = new QLineEdit(page);
         edit->setObjectName(QString::fromLatin1(row.name));
-        edit->setMaxLength(row.maxLength);
+        setTypingLimit(edit, row.maxLength);
         edit->setGeometry(172, y, 330, 24);
         caption->setBuddy(edit);
         customer[row.field] = edit;
@@ -370,7 +414,7 @@ void TFANFORM::buildCustomerPage() {
 BoundEdit* TFANFORM::addField(QWidget* parent, int n, int x, int y, int width, int maxLength) {
     auto* edit = new BoundEdit(n, parent);
     edit->setGeometry(x, y, width, 24);
-    edit->setMaxLength(maxLength);
+    setTypingLimit(edit, maxLength);
     fields[static_cast<std::size_t>(n - 1)] = edit;
     connect(edit, &QLineEdit::textEdited, this, [n](const QString& text) { fieldText(n) = text; });
     connect(edit, &BoundEdit::left, this, [this](int number) { fieldLeft(number); });
@@ -507,6 +551,7 @@ void TFANFORM::buildResultsPage() {
     QWidget* page = newPage(2, QStringLiteral("Step 4."), QStringLiteral("Energy Estimation"));
     QLabel* flowm = label(page, QString(), 480, 10, 500, 26, Qt::AlignRight | Qt::AlignVCenter);
     flowm->setObjectName(QStringLiteral("FLOWM"));
+    pageControls.insert(flowm->objectName(), flowm);
     flowm->setFont(windowFont(15, true));
     flowm->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
 
@@ -517,10 +562,12 @@ void TFANFORM::buildResultsPage() {
         const int y = 30 + 42 * row;
         const QString name = QString::fromLatin1(lines[row]);
         QPushButton* line = button(cost, name, QString(), QString(), 14, y, 270, 32);
+        pageControls.insert(name, line);
         line->setFont(windowFont());
         connect(line, &QPushButton::clicked, this, [this, name] { methodButtonClick(name); });
         QLabel* value = label(cost, QString(), 296, y, 160, 32, Qt::AlignRight | Qt::AlignVCenter);
         value->setObjectName(QString::fromLatin1(values[row]));
+        pageControls.insert(value->objectName(), value);
         value->setFont(windowFont(15, true));
     }
     QLabel* click =
@@ -535,10 +582,12 @@ void TFANFORM::buildResultsPage() {
             const int y = top + 30 * (n - 1);
             QLabel* name = label(box, QString(), 14, y, 290, 26);
             name->setObjectName(QString::fromLatin1(labelPrefix) + QString::number(n));
+            pageControls.insert(name->objectName(), name);
             name->setFont(windowFont());
             QLabel* value =
                 label(box, QString(), 304, y, 160, 26, Qt::AlignRight | Qt::AlignVCenter);
             value->setObjectName(QString::fromLatin1(valuePrefix) + QString::number(n));
+            pageControls.insert(value->objectName(), value);
             value->setFont(windowFont(14, true));
         }
     };
@@ -849,15 +898,12 @@ void TFANFORM::refreshViews() {
     for (int n = 1; n <= 20; ++n) {
         BoundEdit* edit = field(n);
         if (edit->text() != fieldText(n)) {
-            // A text longer than the field allows (a file's 1000000 for the drive cost)
-            // is shown whole.
-            edit->setMaxLength(std::max(edit->maxLength(), static_cast<int>(fieldText(n).size())));
-            edit->setText(fieldText(n));
+            showWhole(edit, fieldText(n));
         }
     }
     const ResultsPage& page = resultsPage();
     for (const QString& name : ResultsPage::controlNames()) {
-        QWidget* widget = findChild<QWidget*>(name);
+        QWidget* widget = pageControls.value(name);
         if (!widget)
             continue;
         const PageControl control = page.value(name);

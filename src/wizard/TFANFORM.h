@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QLineEdit>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class ArtPicture;
 class EnergyGraphsPage;
@@ -37,6 +39,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     int n;
@@ -121,6 +125,8 @@ private:
     void closeWizard();
 
     std::array<BoundEdit*, 20> fields{};
+    std::unique_ptr<class WizardCustomerFields> customerStore;
+    QHash<QString, QWidget*> pageControls; // the results page's controls by name
     std::array<QPushButton*, 5> continueButtons{};
     std::array<QPushButton*, 5> goBackButtons{};
     TForm1* mainWindow = nullptr;

@@ -493,13 +493,10 @@ private slots:
         click("PreviewPrint");
         QCOMPARE(fake->printDialogs, 1);
         QVERIFY(fake->allShown());
-        bool cancelled = true;
-        fake->printAnswers << true;
-        QVERIFY(!printReportDocument(report, &cancelled));
-        QVERIFY(!cancelled);
+        // A cancelled print dialog says nothing (an unexpected message would fail the test).
         fake->printAnswers << false;
-        QVERIFY(!printReportDocument(report, &cancelled));
-        QVERIFY(cancelled);
+        QVERIFY(!printReportDocument(report));
+        QCOMPARE(fake->messages.size(), 1);
     }
 
     // The printer's page range, copies and page order decide what goes to the paper; every

@@ -53,7 +53,9 @@ private slots:
         TGuideIt guide;
         QCOMPARE(welcome.size(), QSize(750, 343));
         QCOMPARE(welcome.windowTitle(), QStringLiteral("Welcome Screen"));
-        QVERIFY(welcome.windowFlags() & Qt::WindowStaysOnTopHint);
+        // Above the program's windows (as a dialog of the main window), not above every
+        // other program on the desktop.
+        QVERIFY(!(welcome.windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(!(welcome.windowFlags() &
                   (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(welcome.ProgramIcon->isLoaded() && welcome.Image2->isLoaded());
