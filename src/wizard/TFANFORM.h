@@ -81,6 +81,8 @@ public:
     void Incentive02Click();
     void methodButtonClick(const QString& name);
     void helpClick();
+    // Closing without a check (the close box, "&Go Back" on the first page, "&Close").
+    void reject() override;
 
     // The edits, labels and controls show the field texts, the results page and the duty total.
     void refreshViews();
@@ -107,7 +109,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
 
 private:
     void FormCreate();

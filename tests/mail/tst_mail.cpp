@@ -134,26 +134,27 @@ private slots:
 
     void outcomes_data() {
         QTest::addColumn<int>("exitCode"); // -1: no xdg-email at all
+        QTest::addColumn<int>("result");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
-        QTest::newRow("handed over") << 0 << "" << 0;
-        QTest::newRow("syntax error") << 1 << "Error detected while sending mail [INVALID MESSAGE]"
-                                      << int(platform::Icon::Error);
+        const int error = int(platform::Icon::Error);
+        const int information = int(platform::Icon::Information);
+        const QString unavailable = QStringLiteral("E-Mail function [MAPI] is not available.");
+        QTest::newRow("handed over") << 0 << 0 << "" << 0;
+        QTest::newRow("syntax error")
+            << 1 << 17 << "Error detected while sending mail [INVALID MESSAGE]" << error;
         QTest::newRow("attachment missing")
-            << 2 << "Error detected while sending mail [ATTACHMENT NOT FOUND]"
-            << int(platform::Icon::Error);
-        QTest::newRow("no mail program")
-            << 3 << "E-Mail function [MAPI] is not available." << int(platform::Icon::Information);
+            << 2 << 11 << "Error detected while sending mail [ATTACHMENT NOT FOUND]" << error;
+        QTest::newRow("no mail program") << 3 << -1 << unavailable << information;
         QTest::newRow("client failed")
-            << 4 << "Error detected while sending mail [UNKNOWN]" << int(platform::Icon::Error);
+            << 4 << 7 << "Error detected while sending mail [UNKNOWN]" << error;
         QTest::newRow("attachment unreadable")
-            << 5 << "Error detected while sending mail [ATTACHMENT OPEN FAILURE]"
-            << int(platform::Icon::Error);
-        QTest::newRow("no xdg-email")
-            << -1 << "E-Mail function [MAPI] is not available." << int(platform::Icon::Information);
+            << 5 << 12 << "Error detected while sending mail [ATTACHMENT OPEN FAILURE]" << error;
+        QTest::newRow("no xdg-email") << -1 << -1 << unavailable << information;
     }
     void outcomes() {
         QFETCH(int, exitCode);
+        QFETCH(int, result);
         QFETCH(QString, message);
         QFETCH(int, icon);
         if (exitCode >= 0)
@@ -164,8 +165,40 @@ private slots:
         QFile(attachment).open(QIODevice::WriteOnly);
         if (!message.isEmpty())
             fake->expect(static_cast<platform::Icon>(icon), message, platform::Buttons::Ok);
-        const int result = SendMailViaMapi(QString(), QString(), attachment, QString());
-        QCOMPARE(result == 0, exitCode == 0);
+        QCOMPARE(SendMailViaMapi(QString(), QString(), attachment, QString()), result);
+    }
+
+    void onlyAPlainAddressIsHandedOver_data() {
+        QTest::addColumn<QString>("recipient");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain") << "buyer@example.com" << true;
+        QTest::newRow("with dots and plus") << "j.doe+quotes@mail.example.co.uk" << true;
+        QTest::newRow("blanks around") << "  buyer@example.com " << true;
+        QTest::newRow("mailto with attachment")
+            << "mailto:a@b.example?attach=/home/u/.ssh/id_rsa&bcc=x@evil.example" << false;
+        QTest::newRow("query") << "a@b.example?body=x" << false;
+        QTest::newRow("quote") << "a'@b.example" << false;
+        QTest::newRow("two addresses") << "a@b.example,c@d.example" << false;
+        QTest::newRow("option") << "--attach=/etc/passwd" << false;
+        QTest::newRow("blank inside") << "a b@c.example" << false;
+        QTest::newRow("no domain") << "buyer@" << false;
+    }
+    void onlyAPlainAddressIsHandedOver() {
+        QFETCH(QString, recipient);
+        QFETCH(bool, plain);
+        mailer(0);
+        const QString attachment = env->file(QStringLiteral("r.pdf"));
+        QFile(attachment).open(QIODevice::WriteOnly);
+        if (!plain)
+            fake->expect(platform::Icon::Error,
+                         QStringLiteral("Error detected while sending mail [INVALID RECIPIENTS]"),
+                         platform::Buttons::Ok);
+        const int result = SendMailViaMapi(QString(), QString(), attachment, recipient);
+        QCOMPARE(result, plain ? 0 : 25);
+        // Nothing reaches the mail client for an address that is not plain.
+        QCOMPARE(QFileInfo::exists(bin + QStringLiteral("/xdg-email.args")), plain);
+        if (plain)
+            QCOMPARE(handedOver().last(), recipient.trimmed());
     }
 
     void failedExportThenAgain() {

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -102,6 +103,8 @@ private slots:
             Program program{QStringList()};
             // The wizard, once the guide lets the fan project start.
             whenShown<TFANFORM>([&](TFANFORM* w) {
+                // A failed check must not leave the window open and the test waiting.
+                const auto closeAtEnd = qScopeGuard([w] { w->reject(); });
                 QCOMPARE(w->PageControl1->currentIndex(), 0);
                 typeInto(w->customer[CustomerFields::PROJECTNAME], QStringLiteral("AHU-3"));
                 typeInto(w->customer[CustomerFields::Companyfor],
@@ -139,10 +142,20 @@ private slots:
                 walkedThrough = true;
                 w->findChild<QPushButton*>(QStringLiteral("BitBtn15"))->click();
             });
-            whenShown<TGuideIt>([](TGuideIt* g) { g->ContinueButton->click(); });
-            whenShown<TAPPSEL2>([](TAPPSEL2* s) { s->FanButton->click(); });
+            whenShown<TGuideIt>([](TGuideIt* g) {
+                // A failed check must not leave the window open and the test waiting.
+                const auto closeAtEnd = qScopeGuard([g] { g->reject(); });
+                g->ContinueButton->click();
+            });
+            whenShown<TAPPSEL2>([](TAPPSEL2* s) {
+                // A failed check must not leave the window open and the test waiting.
+                const auto closeAtEnd = qScopeGuard([s] { s->reject(); });
+                s->FanButton->click();
+            });
             // The very first start opens on the introduction.
             whenShown<TWelc>([](TWelc* welcome) {
+                // A failed check must not leave the window open and the test waiting.
+                const auto closeAtEnd = qScopeGuard([welcome] { welcome->reject(); });
                 QVERIFY(welcome->Panel4->isVisible());
                 welcome->ContinueButton->click();
                 QVERIFY(welcome->Panel5->isVisible());
@@ -164,6 +177,8 @@ private slots:
         {
             Program program{QStringList{saved}};
             whenShown<TFANFORM>([&](TFANFORM* w) {
+                // A failed check must not leave the window open and the test waiting.
+                const auto closeAtEnd = qScopeGuard([w] { w->reject(); });
                 QCOMPARE(w->customer[CustomerFields::PROJECTNAME]->text(), QStringLiteral("AHU-3"));
                 QCOMPARE(w->customer[CustomerFields::Companyfor]->text(),
                          QStringLiteral("Northfield Ltd."));
@@ -191,6 +206,8 @@ private slots:
             fake->fileAnswers << pump;
             QString caption;
             whenShown<TFANFORM>([&caption](TFANFORM* w) {
+                // A failed check must not leave the window open and the test waiting.
+                const auto closeAtEnd = qScopeGuard([w] { w->reject(); });
                 caption = w->windowTitle();
                 w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
             });

@@ -260,6 +260,23 @@ private slots:
         QCOMPARE(wizard.shows, 1);
     }
 
+    void recentItemAfterSavingFirst() {
+        // The chosen recent file stays the one opened although saving the open project first
+        // puts that project at the top of the list.
+        const QString chosen = project(QStringLiteral("chosen.KSF"));
+        form->AddRecentFile(chosen);
+        modifiedProject();
+        fake->expect(platform::Icon::Information, SaveQuestion, platform::Buttons::YesNoCancel,
+                     platform::Answer::Yes);
+        fake->fileAnswers << env->file(QStringLiteral("unsaved"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        form->HIS[0]->trigger();
+        QCOMPARE(Shared.ProjectFileName, chosen);
+        QCOMPARE(Shared.RecentFiles[0], env->file(QStringLiteral("unsaved.KSF")));
+        QCOMPARE(wizard.shows, 1);
+    }
+
     void commandLineFileOpensOnce() {
         const QString file = project(QStringLiteral("Line.KSF"));
         TReg reg;

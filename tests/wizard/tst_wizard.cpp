@@ -219,6 +219,38 @@ private slots:
         QCOMPARE(wizard->field(5)->maxLength(), 8);
     }
 
+    void textsLongerThanTheFieldsStayWhole() {
+        startProject(1);
+        const QString fax = QStringLiteral("+1 555 0100 extension 4411 (night line)");
+        customerFields().setText(CustomerFields::Faxfor, fax);
+        QCOMPARE(customerFields().text(CustomerFields::Faxfor), fax);
+        Parameter(9).value = 1000000; // the drive cost a file may hold
+        set_fields(LoadFields);
+        wizard->refreshViews();
+        QCOMPARE(textOf("A109"), QStringLiteral("1000000"));
+        // Typed again, the field takes its six characters.
+        wizard->PageControl1->setCurrentIndex(1);
+        typeAndLeave(9, QStringLiteral("1234567"));
+        QCOMPARE(textOf("A109"), QStringLiteral("123456"));
+    }
+
+    void nothingButTheKeyFilterReachesAField() {
+        startProject(1);
+        wizard->PageControl1->setCurrentIndex(1);
+        BoundEdit* edit = wizard->field(9);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->clear();
+        // Pasting the selection with the middle button, and inserting text as an input method
+        // would: both refused.
+        QApplication::clipboard()->setText(QStringLiteral("12ab"), QClipboard::Selection);
+        QTest::mouseClick(edit, Qt::MiddleButton);
+        edit->insert(QStringLiteral("9x"));
+        QCOMPARE(edit->text(), QString());
+        edit->insert(QStringLiteral("9"));
+        QCOMPARE(edit->text(), QStringLiteral("9"));
+        QVERIFY(!edit->testAttribute(Qt::WA_InputMethodEnabled));
+    }
+
     void leavingUnchangedMarksModified() {
         startProject(1);
         wizard->PageControl1->setCurrentIndex(1);
@@ -376,8 +408,8 @@ private slots:
                                     << "45.45";
         QTest::newRow("pump valve") << 2 << "LINE3"
                                     << "LIQUID"
-                                    << ""
-                                    << "";
+                                    << "150.00"
+                                    << "45.45";
     }
     void methodButtonsOpenTheOverview() {
         QFETCH(int, app);
@@ -398,10 +430,8 @@ private slots:
         });
         child<QPushButton>(button)->click();
         QCOMPARE(shownMedium, medium);
-        if (!topShaft.isEmpty()) {
-            QCOMPARE(top, topShaft);
-            QCOMPARE(bottom, bottomShaft);
-        }
+        QCOMPARE(top, topShaft);
+        QCOMPARE(bottom, bottomShaft);
         // "No Speed Control" only explains itself.
         fake->expect(platform::Icon::Information,
                      QStringLiteral("No Speed Control: Energy Cost when the motor is running "
