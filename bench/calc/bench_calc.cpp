@@ -2,6 +2,7 @@
 // incentive and both user curves shown: what every page change of the wizard costs.
 #include "calc/CalcResults.h"
 #include "calc/Calculation.h"
+#include "calc/InputBinding.h"
 #include "calc/ResultsPage.h"
 #include "calc/WizardFields.h"
 #include "core/ParameterTable.h"

@@ -1,4 +1,5 @@
 #include "calcviews/TCALCREP.h"
+#include "chartviews/TGRSEL.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
 #include "mailviews/TEMAILREPORT.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     TMULTIP setup(&form1);
     TCLG logo(&form1);
     TAPPSEL2 selection(&form1);
+    TGRSEL graphChooser(&wizard);
     TGuideIt guide(&form1);
     TEMAILREPORT mail(&wizard);
     setup.CLG = &logo;
@@ -46,6 +48,7 @@ int main(int argc, char* argv[]) {
     wizard.setSetupWindow(&setup);
     wizard.setOverview(&overview);
     wizard.setMailDialog(&mail);
+    wizard.setGraphChooser(&graphChooser);
     wizard.setSaveCommand([&form1] { form1.SavefilebuttonClick(); });
     form1.setEstimationWizard(&wizard);
     form1.setWelcomeScreen(&welcome);

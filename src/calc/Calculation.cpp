@@ -7,6 +7,7 @@
 #include "calc/Savings.h"
 #include "calc/WizardFields.h"
 #include "core/Numbers.h"
+#include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
@@ -247,6 +248,10 @@ void Incentive01Click() {
 
 void Incentive02Click() {
     fieldText(20) = QStringLiteral("0");
+}
+
+bool projectHasOneTimeIncentive() {
+    return ParameterCount() >= 20 && std::round(Parameter(20).value) > 0;
 }
 
 bool oneTimeIncentiveSelected() {

@@ -37,6 +37,9 @@ bool methodButtonClick(const QString& buttonName);
 // The incentive radio buttons: A120 holds "1" for a one-time incentive, "0" for a yearly one.
 void Incentive01Click();
 void Incentive02Click();
+// True when the project holds a one-time incentive: parameter 20, rounded to a whole number,
+// is greater than 0. The wizard checks its incentive buttons by it on every show.
+bool projectHasOneTimeIncentive();
 // True when A120's value, rounded to a whole number, is greater than 0.
 bool oneTimeIncentiveSelected();
 

@@ -73,6 +73,16 @@ void set_fields(int mode) {
             return;
 }
 
+void loadFieldsFromParameters() {
+    BindParameterControls();
+    set_fields(LoadFields);
+}
+
+void storeFieldsToParameters() {
+    BindParameterControls();
+    set_fields(StoreFields);
+}
+
 void CheckRange(int n) {
     if (n < 1 || n > FieldCount)
         return;

@@ -20,6 +20,12 @@ void set_fields(int mode);
 // "LIST TAG NUMBER = 0" and the program ends; false then.
 bool INITIALIZE_EDIT(int n, int mode);
 
+// The twenty fields bound and loaded from the live table (the wizard's show), or bound and
+// stored into it (as 32-bit floats, unchecked): for the command line and the tests, which have
+// no window that binds them.
+void loadFieldsFromParameters();
+void storeFieldsToParameters();
+
 // Leaving field n (A101 .. A109): the text read as a number, clamped to the parameter's
 // limits with a beep when it was outside them, and written back with the parameter's
 // decimals; the project counts as modified, even when nothing changed.

@@ -18,10 +18,3 @@ inline WizardFieldTexts WizardFields;
 QString& fieldText(int n);
 // The field's control name, "A101" .. "A120".
 QString fieldName(int n);
-
-// Fills the twenty texts from the live parameter table, each with its parameter's decimals
-// (the wizard's load pass). Parameters missing from the table leave their text alone.
-void loadFieldsFromParameters();
-// Stores the twenty texts into the live parameter table as 32-bit floats (the wizard's
-// store pass); no range check.
-void storeFieldsToParameters();

@@ -56,10 +56,6 @@ constexpr ValueColumn Columns[] = {
 constexpr int PercentColumn = 0, HoursColumn = 1, PowerColumn = 2, CostPerHourColumn = 3,
               CostColumn = 4;
 
-// The fixed text of the flow column in row k: 100, 90, ... 10 from the top.
-int flowPercent(int k) {
-    return (FlowPointCount - k) * 10;
-}
 // The labels of row k end in (k + 1) x 10: Ap10 is the top row (100 % flow), Ap100 the bottom
 // row (10 % flow).
 QString rowSuffix(int k) {

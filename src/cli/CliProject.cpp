@@ -2,6 +2,7 @@
 
 #include "calc/Calculation.h"
 #include "calc/ControlMethods.h"
+#include "calc/InputBinding.h"
 #include "calc/WizardFields.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
@@ -70,7 +71,7 @@ int loadAndCalculateProject(const QString& fileName) {
 
     // As the wizard does when it is shown: fields from the table, then the incentive buttons.
     loadFieldsFromParameters();
-    if (std::round(Parameter(20).value) > 0)
+    if (projectHasOneTimeIncentive())
         Incentive01Click();
     else
         Incentive02Click();

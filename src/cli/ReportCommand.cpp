@@ -74,6 +74,13 @@ int runReport(const QStringList& args) {
         output = QFileInfo(project).absoluteDir().filePath(exportBaseNameOf(project) +
                                                            QLatin1Char('.') + exportSuffix(format));
 
+    // A project named like its report (plant.pdf) would be replaced by it.
+    const QString projectPath = QFileInfo(project).canonicalFilePath();
+    if (QFileInfo(output).canonicalFilePath() == projectPath) {
+        cliErr(output + QStringLiteral(": this is the project itself; name another --output\n"));
+        return CliProjectUnreadable;
+    }
+
     // The report reads its graphs from picture files, as in the program; here they live in a
     // private folder of their own that goes again when the report is written.
     QTemporaryDir pictures;

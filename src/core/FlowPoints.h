@@ -7,3 +7,8 @@
 // all use this order.
 constexpr int FlowPointCount = 10;
 using PointArray = std::array<double, FlowPointCount>;
+
+// The flow of a flow point in percent: 100 for point 0 down to 10 for point 9.
+constexpr int flowPercent(int point) {
+    return (FlowPointCount - point) * 10;
+}

@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -583,4 +584,13 @@ bool readProjectData(const QByteArray& data, ParameterTableKind table, ReadMode 
     });
     ProjectReader reader(table, mode);
     return reader.read(lines, [] { return 0; });
+}
+
+QString projectFolder() {
+    if (!Shared.ProjectFileName.isEmpty()) {
+        const QFileInfo project(Shared.ProjectFileName);
+        if (project.absoluteDir().exists())
+            return project.absolutePath();
+    }
+    return QDir::homePath();
 }

@@ -49,6 +49,10 @@ void resetCustomerFields();
 enum class ParameterTableKind { Live, Shadow };
 enum class ReadMode { CheckOnly = 0, Load = 1 };
 
+// The folder of the open project's file; the user's home folder when the project has no file
+// yet or its folder is gone. File dialogs open there.
+QString projectFolder();
+
 // Writes the open project to a .KSF file. Returns true when it was written.
 bool WriteProjectFile(const QString& fileName);
 // Reads a .KSF file into the given table. Returns true when the whole file was read.

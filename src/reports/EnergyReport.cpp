@@ -155,11 +155,6 @@ QString copiedLabel(const QString& name) {
     return labels.value(name);
 }
 
-// The flow of a flow point in percent: 100 for point 0, 10 for point 9.
-int flowPercent(int point) {
-    return 100 - 10 * point;
-}
-
 // The hours of the operating profile as a plain product (no 8736 -> 8760 rule here).
 double profileHours(const CalcResults& results) {
     return static_cast<double>(results.HoursPerDay) * results.DaysPerWeek * results.WeeksPerYear;

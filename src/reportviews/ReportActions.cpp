@@ -2,6 +2,7 @@
 
 #include "charts/ChartPicture.h"
 #include "core/SharedState.h"
+#include "files/ProjectFile.h"
 #include "platform/Desktop.h"
 #include "reports/EnergyReport.h"
 #include "reports/ReportOutput.h"
@@ -20,16 +21,6 @@ namespace {
 
 QWidget* dialogParent() {
     return QApplication::activeWindow();
-}
-
-// The folder the save dialog opens in: the project's own, else the user's home.
-QString exportFolder() {
-    if (!Shared.ProjectFileName.isEmpty()) {
-        const QFileInfo project(Shared.ProjectFileName);
-        if (project.absoluteDir().exists())
-            return project.absolutePath();
-    }
-    return QDir::homePath();
 }
 
 void exportFailed() {
@@ -72,7 +63,7 @@ bool ExportReport(int item) {
 
     QString fileName = platform::desktop().saveFileName(
         QStringLiteral("Export Energy Report"),
-        QDir(exportFolder()).filePath(baseName + QLatin1Char('.') + suffix), exportFilter(format),
+        QDir(projectFolder()).filePath(baseName + QLatin1Char('.') + suffix), exportFilter(format),
         suffix);
     if (fileName.isEmpty())
         return false;

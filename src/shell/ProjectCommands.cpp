@@ -101,9 +101,7 @@ void TForm1::showWizardForFile() {
 void TForm1::OpenfilebuttonClick() {
     if (!saveQuestion())
         return;
-    const QString folder = Shared.ProjectFileName.isEmpty()
-                               ? QDir::homePath()
-                               : QFileInfo(Shared.ProjectFileName).absolutePath();
+    const QString folder = projectFolder();
     const QString name =
         platform::desktop().openFileName(QStringLiteral("Open QVN DRV742 Enervane File"), folder,
                                          QStringLiteral("QVN Energy Files (*.KSF)"));
@@ -158,9 +156,7 @@ bool TForm1::SaveAsLargeButton1Click() {
                                     platform::Buttons::Ok);
         return false;
     }
-    const QString folder = Shared.ProjectFileName.isEmpty()
-                               ? QDir::homePath()
-                               : QFileInfo(Shared.ProjectFileName).absolutePath();
+    const QString folder = projectFolder();
     QString name = platform::desktop().saveFileName(
         QStringLiteral("Save QVN Energy File File"),
         QDir(folder).filePath(exportBaseNameOf(Shared.ProjectFileName)),

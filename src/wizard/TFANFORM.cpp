@@ -715,7 +715,7 @@ void TFANFORM::FormShow() {
     FillCostGraph();
     graphs->showTimeView();
     // The incentive kind as the project holds it; checking a button runs its handler.
-    if (ParameterCount() >= 20 && std::round(Parameter(20).value) > 0) {
+    if (projectHasOneTimeIncentive()) {
         Incentive01->setChecked(true);
         Incentive01Click();
     } else {

@@ -2,6 +2,7 @@
 
 #include "calc/CalcResults.h"
 #include "calc/Calculation.h"
+#include "calc/InputBinding.h"
 #include "calc/WizardFields.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"

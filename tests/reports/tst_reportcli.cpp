@@ -95,6 +95,8 @@ private slots:
             << "no/such/folder/r.pdf: No such file or directory";
         QTest::newRow("output is a folder")
             << QStringList{"--output", ".", "p.KSF"} << 1 << "is not a regular file";
+        QTest::newRow("output is the project")
+            << QStringList{"--output", "p.KSF", "p.KSF"} << 1 << "this is the project itself";
     }
     void failures() {
         QFETCH(QStringList, args);

@@ -13,6 +13,7 @@
 #include "calc/CalcResults.h"
 #include "calc/WizardFields.h"
 #include "calcviews/TCALCREP.h"
+#include "chartviews/TGRSEL.h"
 #include "core/Numbers.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
@@ -44,13 +45,14 @@ namespace {
 struct Program {
     explicit Program(const QStringList& arguments)
         : form(arguments), wizard(&form), overview(&wizard), welcome(&form), setup(&form),
-          logo(&form), selection(&form), guide(&form), mail(&wizard) {
+          logo(&form), selection(&form), graphChooser(&wizard), guide(&form), mail(&wizard) {
         setup.CLG = &logo;
         form.setSetupWindow(&setup);
         wizard.setMainWindow(&form);
         wizard.setSetupWindow(&setup);
         wizard.setOverview(&overview);
         wizard.setMailDialog(&mail);
+        wizard.setGraphChooser(&graphChooser);
         wizard.setSaveCommand([this] { form.SavefilebuttonClick(); });
         form.setEstimationWizard(&wizard);
         form.setWelcomeScreen(&welcome);
@@ -66,6 +68,7 @@ struct Program {
     TMULTIP setup;
     TCLG logo;
     TAPPSEL2 selection;
+    TGRSEL graphChooser;
     TGuideIt guide;
     TEMAILREPORT mail;
 };
