@@ -411,20 +411,6 @@ QImage renderStacked(const ReportDocument& report, int dpi, QString* error) {
 
 } // namespace
 
-QString reportImageSuffix(ReportImageFormat format) {
-    switch (format) {
-    case ReportImageFormat::Gif:
-        return QStringLiteral("gif");
-    case ReportImageFormat::Bmp:
-        return QStringLiteral("bmp");
-    case ReportImageFormat::Jpeg:
-        return QStringLiteral("jpg");
-    case ReportImageFormat::Tiff:
-        break;
-    }
-    return QStringLiteral("tif");
-}
-
 QImage stackPages(const QList<QImage>& pages) {
     QList<QSize> sizes;
     for (const QImage& page : pages) {

@@ -22,9 +22,6 @@ struct ReportImageOptions {
 constexpr int ReportImageMinDpi = 72;
 constexpr int ReportImageMaxDpi = 300;
 
-// The file name suffix of a format: "gif", "bmp", "jpg", "tif".
-QString reportImageSuffix(ReportImageFormat format);
-
 // The pages one above the other, left-aligned on one white RGB32 image as wide as the widest
 // page, with a grey rule between two pages: one pixel high for every hundred dots per inch of
 // the first page, at least one (two at 200 dpi). The resolution is the first page's. A null

@@ -756,10 +756,6 @@ void TFANFORM::keyPressEvent(QKeyEvent* event) {
 
 void TFANFORM::reject() {
     // The close box closes without a check.
-    closeWizard();
-}
-
-void TFANFORM::closeWizard() {
     QDialog::reject();
 }
 
@@ -798,11 +794,11 @@ void TFANFORM::GOBACKCLICK() {
 }
 
 void TFANFORM::BitBtn1Click() {
-    closeWizard();
+    reject();
 }
 
 void TFANFORM::BitBtn15Click() {
-    closeWizard();
+    reject();
 }
 
 void TFANFORM::PageControl1Change() {

@@ -123,7 +123,6 @@ private:
     void fieldLeft(int n);
     void setDefaultButton(int page);
     void goToPage(int page);
-    void closeWizard();
 
     std::array<BoundEdit*, 20> fields{};
     std::unique_ptr<class WizardCustomerFields> customerStore;

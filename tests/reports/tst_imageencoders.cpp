@@ -158,7 +158,6 @@ private slots:
         QFETCH(QByteArray, readerFormat);
         QFETCH(bool, keepsResolution);
         QFETCH(int, tolerance);
-        QCOMPARE(reportImageSuffix(format), suffix);
 
         const int dpi = 100; // a page is 850 x 1100 pixels
         ReportImageOptions options;
