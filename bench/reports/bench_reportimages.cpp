@@ -3,6 +3,7 @@
 
 #include "BenchMain.h"
 #include "reports/ImageEncoders.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportRenderer.h"
 
 #include <QGuiApplication>
@@ -63,16 +64,16 @@ ReportDocument realisticReport() {
     return report;
 }
 
-// range(0): the ReportImageFormat.
+// range(0): the picture format of the export list, as an export makes it.
 void BM_ReportImageFile(benchmark::State& state) {
     const ReportDocument report = realisticReport();
-    const auto format = static_cast<ReportImageFormat>(state.range(0));
-    state.SetLabel(reportImageSuffix(format).toStdString());
+    const auto format = static_cast<ReportExportFormat>(state.range(0));
+    state.SetLabel(exportSuffix(format).toStdString());
     const ReportImageOptions options; // the default 200 dpi
     qint64 bytes = 0;
     for (auto _ : state) {
         QString error;
-        const QByteArray file = reportImageFile(report, format, options, &error);
+        const QByteArray file = reportFileContent(report, format, options, &error);
         if (file.isEmpty())
             state.SkipWithError(error.toStdString().c_str());
         bytes = file.size();
@@ -81,7 +82,7 @@ void BM_ReportImageFile(benchmark::State& state) {
     state.counters["KiB"] = double(bytes) / 1024;
 }
 BENCHMARK(BM_ReportImageFile)
-    ->DenseRange(int(ReportImageFormat::Gif), int(ReportImageFormat::Tiff))
+    ->DenseRange(int(ReportExportFormat::Gif), int(ReportExportFormat::Tiff))
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
