@@ -30,6 +30,7 @@
 #include "state/ProgramState.h"
 #include "wizard/TFANFORM.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +109,9 @@ private slots:
             whenShown<TFANFORM>([&](TFANFORM* w) {
                 // A failed check must not leave the window open and the test waiting.
                 const auto closeAtEnd = qScopeGuard([w] { w->reject(); });
+                // The user works in the wizard: it is the active window, so leaving a field is
+                // seen at once (the focus moves within it).
+                QApplication::setActiveWindow(w);
                 QCOMPARE(w->PageControl1->currentIndex(), 0);
                 typeInto(w->customer[CustomerFields::PROJECTNAME], QStringLiteral("AHU-3"));
                 typeInto(w->customer[CustomerFields::Companyfor],
