@@ -33,6 +33,19 @@ ParameterRecord* boundRecord(int n) {
     return &Parameter(tag);
 }
 
+// The range check of field n: its text read as a number, clamped to the parameter's limits and
+// written back with the parameter's decimals. True when the value was outside the limits.
+bool checkFieldRange(int n, const ParameterRecord& record) {
+    // The value as the table would hold it, a 32-bit float: 7.455 is 7.4549999... and so
+    // shows as 7.45.
+    const float value = static_cast<float>(fieldNumber(fieldText(n)));
+    const bool above = value > record.maximum;
+    const bool below = !above && !(value >= record.minimum);
+    const float shown = above ? record.maximum : below ? record.minimum : value;
+    fieldText(n) = fieldValueText(shown, DecimalsOf(record));
+    return above || below;
+}
+
 } // namespace
 
 void BindParameterControls() {
@@ -60,10 +73,12 @@ bool INITIALIZE_EDIT(int n, int mode) {
     ParameterRecord* record = boundRecord(n);
     if (!record)
         return false;
-    if (mode == LoadFields)
+    if (mode == LoadFields) {
         fieldText(n) = fieldValueText(record->value, DecimalsOf(*record));
-    else
+    } else {
+        checkFieldRange(n, *record);
         record->value = static_cast<float>(fieldNumber(fieldText(n)));
+    }
     return true;
 }
 
@@ -89,19 +104,8 @@ void CheckRange(int n) {
     ParameterRecord* record = boundRecord(n);
     if (!record)
         return;
-    const int decimals = DecimalsOf(*record);
-    // The value as the table would hold it, a 32-bit float: 7.455 is 7.4549999... and so
-    // shows as 7.45.
-    const float value = static_cast<float>(fieldNumber(fieldText(n)));
-    float shown = value;
-    if (value > record->maximum) {
+    if (checkFieldRange(n, *record))
         platform::desktop().beep();
-        shown = record->maximum;
-    } else if (!(value >= record->minimum)) {
-        platform::desktop().beep();
-        shown = record->minimum;
-    }
-    fieldText(n) = fieldValueText(shown, decimals);
     Shared.ProjectModified = true;
 }
 

@@ -14,15 +14,18 @@ void BindParameterControls();
 enum FieldsMode { LoadFields = 0, StoreFields = 1 };
 
 // Mode 0 loads the twenty fields from the parameter table (each with its parameter's
-// decimals), mode 1 stores them into it (as 32-bit floats, unchecked); A101 .. A120 in order.
+// decimals), mode 1 stores them into it; A101 .. A120 in order. Storing puts every field
+// through the range check of leaving it, without the beep and without marking the project
+// modified, and stores the checked value as a 32-bit float: a value typed but not yet left
+// never reaches the table outside its limits (a project file could not be read back).
 void set_fields(int mode);
 // Loads or stores one field (n = 1 .. 20). A field without a Tag means the binding never ran:
 // "LIST TAG NUMBER = 0" and the program ends; false then.
 bool INITIALIZE_EDIT(int n, int mode);
 
 // The twenty fields bound and loaded from the live table (the wizard's show), or bound and
-// stored into it (as 32-bit floats, unchecked): for the command line and the tests, which have
-// no window that binds them.
+// stored into it (checked, as set_fields stores them): for the command line and the tests,
+// which have no window that binds them.
 void loadFieldsFromParameters();
 void storeFieldsToParameters();
 

@@ -144,6 +144,12 @@ BoundEdit::BoundEdit(int number, QWidget* parent) : QLineEdit(parent), n(number)
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setValidator(new KeyLockValidator(this));
+    connect(this, &QLineEdit::textEdited, this, [this] { typed = true; });
+}
+
+void BoundEdit::leave() {
+    typed = false;
+    emit left(n);
 }
 
 void BoundEdit::mousePressEvent(QMouseEvent* event) {
@@ -186,7 +192,7 @@ void BoundEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Another window over the wizard (a message, a dialog) is not leaving the field.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        emit left(n);
+        leave();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -698,6 +704,8 @@ void TFANFORM::FormShow() {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         raise();
     set_fields(LoadFields);
+    for (BoundEdit* edit : fields)
+        edit->typed = false;
     refreshViews();
     UpdateDutyTotal();
     if (CheckDutyCycle()) {
@@ -732,16 +740,25 @@ bool TFANFORM::event(QEvent* event) {
     } else if (event->type() == QEvent::WindowDeactivate) {
         // Another window of the program over the wizard gets the fields as they stand;
         // switching to another program does not.
-        if (QApplication::activeWindow() != nullptr)
+        // A value typed but not yet left is checked silently on the way: the user comes back
+        // to the field and leaves it later.
+        if (QApplication::activeWindow() != nullptr) {
             set_fields(StoreFields);
+            refreshViews();
+        }
     }
     return QDialog::event(event);
 }
 
 void TFANFORM::hideEvent(QHideEvent* event) {
-    // Closing deactivates the wizard: the table receives the fields.
-    if (!event->spontaneous() && Shared.WizardReady)
+    // Closing leaves a field typed into for good, with all that leaving it does; then the
+    // table receives the fields.
+    if (!event->spontaneous() && Shared.WizardReady) {
+        for (BoundEdit* edit : fields)
+            if (edit->typed)
+                edit->leave();
         set_fields(StoreFields);
+    }
     QDialog::hideEvent(event);
 }
 

@@ -47,12 +47,59 @@ private slots:
         set_fields(LoadFields);
         QCOMPARE(fieldText(4), QStringLiteral("10.00"));
         QCOMPARE(fieldText(9), QStringLiteral("1000000"));
-        // Stored unchecked, as 32-bit floats.
-        fieldText(1) = QStringLiteral("99");
-        fieldText(4) = QStringLiteral("7.455");
+        fieldText(5) = QStringLiteral("75.5");
         set_fields(StoreFields);
-        QCOMPARE(Parameter(1).value, 99.0f);
-        QCOMPARE(Parameter(4).value, 7.455f);
+        QCOMPARE(Parameter(5).value, 75.5f);
+        QCOMPARE(Parameter(9).value, 1000000.0f);
+    }
+
+    // Storing checks every field as leaving it does, but silently: no beep, and the project is
+    // not marked modified. The table gets the checked value, as a 32-bit float.
+    void storingChecksEveryField_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("checked");
+        QTest::addColumn<float>("stored");
+        QTest::newRow("hours above") << 1 << "30"
+                                     << "24" << 24.0f;
+        QTest::newRow("hours below") << 1 << "0"
+                                     << "1" << 1.0f;
+        QTest::newRow("price as a float") << 4 << "7.455"
+                                          << "7.45" << 7.45f;
+        QTest::newRow("price normalised") << 4 << "8"
+                                          << "8.00" << 8.0f;
+        QTest::newRow("motor emptied") << 5 << ""
+                                       << "0.2" << 0.2f;
+        QTest::newRow("motor rounds") << 5 << "0.25"
+                                      << "0.3" << 0.3f;
+        QTest::newRow("incentive negative") << 8 << "-5"
+                                            << "0.0" << 0.0f;
+        QTest::newRow("duty rounds") << 10 << "12.7"
+                                     << "13" << 13.0f;
+        QTest::newRow("duty above") << 19 << "250"
+                                    << "100" << 100.0f;
+        QTest::newRow("incentive kind") << 20 << "7"
+                                        << "1" << 1.0f;
+        QTest::newRow("lone minus") << 2 << "-"
+                                    << "1" << 1.0f;
+    }
+    void storingChecksEveryField() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, checked);
+        QFETCH(float, stored);
+        startEstimation(1);
+        Shared.ProjectModified = false;
+        fieldText(field) = text;
+        set_fields(StoreFields);
+        QCOMPARE(fieldText(field), checked);
+        QCOMPARE(Parameter(field).value, stored);
+        QCOMPARE(fake->beeps, 0);
+        QVERIFY(!Shared.ProjectModified);
+        // Leaving the field now finds nothing to clamp.
+        CheckRange(field);
+        QCOMPARE(fieldText(field), checked);
+        QCOMPARE(fake->beeps, 0);
     }
 
     void keyFilter_data() {

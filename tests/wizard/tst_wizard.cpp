@@ -12,6 +12,7 @@
 #include "calcviews/TCALCREP.h"
 #include "charts/EstimationCharts.h"
 #include "chartviews/EnergyGraphsPage.h"
+#include "core/Numbers.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
@@ -440,20 +441,72 @@ private slots:
         child<QPushButton>("LINE1")->click();
     }
 
-    void anotherWindowOverTheWizardGetsTheFieldsAsTheyStand() {
+    // A value typed but not yet left reaches the table through the same range check as leaving
+    // the field, whether another window opens over the wizard or the close box closes it. Only
+    // closing leaves the field for good, and so does all that leaving does: the beep, the
+    // modified project, the duty total. The file written then reads back without a word.
+    void storingChecksAValueNotYetLeft_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("hours, window over") << false << 1 << "30"
+                                            << "24" << 0;
+        QTest::newRow("motor emptied, window over") << false << 5 << ""
+                                                    << "0.2" << 0;
+        QTest::newRow("price, window over") << false << 4 << "7.456"
+                                            << "7.46" << 0;
+        QTest::newRow("hours, close box") << true << 1 << "30"
+                                          << "24" << 1;
+        QTest::newRow("duty, close box") << true << 10 << "250"
+                                         << "100" << 1;
+    }
+    void storingChecksAValueNotYetLeft() {
+        QFETCH(bool, closed);
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(int, beeps);
         startProject(1);
         wizard->PageControl1->setCurrentIndex(1);
-        BoundEdit* hours = wizard->field(1);
-        hours->setFocus(Qt::MouseFocusReason);
-        hours->selectAll();
-        QTest::keyClicks(hours, QStringLiteral("30")); // not left yet: unchecked
+        Shared.ProjectModified = false;
+        BoundEdit* edit = wizard->field(field);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, typed); // not left
         QDialog over(wizard.get());
-        over.show();
-        QApplication::setActiveWindow(&over);
-        QCOMPARE(Parameter(1).value, 30.0f);
-        // Back on the wizard, the binding is renewed; the field is checked when it is left.
-        QApplication::setActiveWindow(wizard.get());
-        QCOMPARE(WizardFields.Tag[0], 1);
+        if (closed) {
+            wizard->close();
+            QVERIFY(!wizard->isVisible());
+        } else {
+            over.show();
+            QApplication::setActiveWindow(&over);
+        }
+        const auto value = static_cast<float>(fieldNumber(stored));
+        QCOMPARE(Parameter(field).value, value);
+        QCOMPARE(fieldText(field), stored);
+        QCOMPARE(fake->beeps, beeps);
+        QCOMPARE(Shared.ProjectModified, closed);
+        if (closed) {
+            QCOMPARE(textOf("Label50"),
+                     field == 10 ? QStringLiteral("199!") : QStringLiteral("100%"));
+        } else {
+            // The field shows what the table holds; it is still to be left.
+            QCOMPARE(edit->text(), stored);
+            QApplication::setActiveWindow(wizard.get());
+            QCOMPARE(WizardFields.Tag[0], 1); // the binding is renewed on the way back
+        }
+        const QString file = env->file(QStringLiteral("typed.KSF"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        QVERIFY(WriteProjectFile(file));
+        Parameter(field).value = parameterDefault(field);
+        QVERIFY(ReadProjectFile(file, ParameterTableKind::Live, ReadMode::Load));
+        QCOMPARE(Parameter(field).value, value);
     }
 
     void saveEstimationStoresAJustTypedValue() {
