@@ -8,6 +8,8 @@
 #include "files/ProjectFile.h"
 #include "platform/Desktop.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int FieldCount = 20;
@@ -44,6 +46,17 @@ bool checkFieldRange(int n, const ParameterRecord& record) {
     const float shown = above ? record.maximum : below ? record.minimum : value;
     fieldText(n) = fieldValueText(shown, DecimalsOf(record));
     return above || below;
+}
+
+// The decimals field n shows, without the consistency check of a missing binding (the key
+// filter runs on every keystroke): those of its parameter, 0 while the field is unbound.
+int fieldDecimals(int n) {
+    if (n < 1 || n > FieldCount)
+        return 0;
+    const int tag = WizardFields.Tag[static_cast<std::size_t>(n - 1)];
+    if (tag < 1 || tag > ParameterCount() || !Params.live[static_cast<std::size_t>(tag)])
+        return 0;
+    return DecimalsOf(Parameter(tag));
 }
 
 } // namespace
@@ -121,9 +134,27 @@ void fieldExit(int n) {
         CheckRange(n);
 }
 
-bool KEYLOCK(QChar key) {
-    return key == QChar(8) || key == QLatin1Char('-') || key == QLatin1Char('.') ||
-           (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
+QChar KEYLOCK(int n, QChar key) {
+    if (key == QChar(8) || key == QLatin1Char('-') || key == QLatin1Char('.') ||
+        (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+        return key;
+    if (key == QLatin1Char(',') && fieldDecimals(n) > 0)
+        return QLatin1Char('.');
+    return QChar();
+}
+
+bool filterFieldText(int n, QString& text) {
+    QString filtered = text;
+    bool point = false;
+    for (QChar& c : filtered) {
+        if (c == QChar(8)) // a key, never part of a text
+            return false;
+        c = KEYLOCK(n, c);
+        if (c.isNull() || (c == QLatin1Char('.') && std::exchange(point, true)))
+            return false;
+    }
+    text = filtered;
+    return true;
 }
 
 void set_default_values() {

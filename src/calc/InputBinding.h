@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 
 // The binding of the wizard's twenty numeric fields (A101 .. A120) to the parameter table,
 // and what happens when the user types into one of them or leaves it. The field texts
@@ -38,9 +39,17 @@ void A110Exit(int n);
 // The exit handler of field n: CheckRange or A110Exit.
 void fieldExit(int n);
 
-// The key filter of the fields: backspace, "-", "." and the digits pass; every other
-// character (letters, blanks, the copy, cut and paste shortcuts) is dropped.
-bool KEYLOCK(QChar key);
+// The key filter of field n for one typed character: backspace, "-", "." and the digits pass
+// as they are; in a field whose parameter has decimals (A104 .. A108) a comma passes as the
+// decimal point. Returns the character the field takes, or a null character when the filter
+// drops it: letters, blanks, the copy, cut and paste shortcuts, and a comma in a field of whole
+// numbers, where it is rather a thousands separator (12,500 for a drive cost stays 12500).
+QChar KEYLOCK(int n, QChar key);
+// The key filter over the whole text field n would hold after an edit, however the text
+// arrives (a typed character, an inserted text): every character as KEYLOCK takes it (a comma
+// becomes the decimal point), and one decimal point at most. False when the filter refuses
+// the edit; `text` is then unchanged.
+bool filterFieldText(int n, QString& text);
 
 // A new project: parameters 1 to 19 at their new-project values (parameter 20, the kind of
 // incentive, stays) and the ten customer fields emptied.

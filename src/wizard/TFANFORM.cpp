@@ -102,16 +102,17 @@ void showWhole(QLineEdit* edit, const QString& text) {
     edit->setText(text);
 }
 
-// Accepts only what the key filter lets through, however the text arrives.
+// Accepts only what the key filter of the field lets through, however the text arrives; a
+// comma of a field with decimals becomes its decimal point.
 class KeyLockValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    KeyLockValidator(int field, QObject* parent) : QValidator(parent), field(field) {}
     State validate(QString& input, int&) const override {
-        for (QChar c : input)
-            if (c == QChar(8) || !KEYLOCK(c))
-                return Invalid;
-        return Acceptable;
+        return filterFieldText(field, input) ? Acceptable : Invalid;
     }
+
+private:
+    const int field;
 };
 
 } // namespace
@@ -143,7 +144,7 @@ BoundEdit::BoundEdit(int number, QWidget* parent) : QLineEdit(parent), n(number)
     setDragEnabled(false);
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    setValidator(new KeyLockValidator(this));
+    setValidator(new KeyLockValidator(number, this));
     connect(this, &QLineEdit::textEdited, this, [this] { typed = true; });
 }
 
@@ -177,7 +178,8 @@ void BoundEdit::keyPressEvent(QKeyEvent* event) {
     }
     const QString text = event->text();
     // Keys that type nothing (arrows, Home, End, Delete, Tab) move and edit as usual.
-    if (!text.isEmpty() && (text.size() != 1 || !KEYLOCK(text.front())) &&
+    // A comma the filter takes goes on to the field's filter, which makes it the point.
+    if (!text.isEmpty() && (text.size() != 1 || KEYLOCK(n, text.front()).isNull()) &&
         event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Return &&
         event->key() != Qt::Key_Enter && event->key() != Qt::Key_Escape &&
         event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab &&

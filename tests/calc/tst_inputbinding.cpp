@@ -102,23 +102,68 @@ private slots:
         QCOMPARE(fake->beeps, 0);
     }
 
+    // The key filter for one character: a comma is the decimal point of a field with decimals
+    // (A104 .. A108) and dropped in a field of whole numbers.
     void keyFilter_data() {
+        QTest::addColumn<int>("field");
         QTest::addColumn<QChar>("key");
-        QTest::addColumn<bool>("passes");
+        QTest::addColumn<QChar>("taken");
         for (char c : QByteArray("0123456789-."))
-            QTest::newRow(QByteArray(1, c).constData()) << QChar::fromLatin1(c) << true;
-        QTest::newRow("backspace") << QChar(8) << true;
-        QTest::newRow("letter") << QChar::fromLatin1('e') << false;
-        QTest::newRow("blank") << QChar::fromLatin1(' ') << false;
-        QTest::newRow("comma") << QChar::fromLatin1(',') << false;
-        QTest::newRow("plus") << QChar::fromLatin1('+') << false;
-        QTest::newRow("paste (Ctrl+V)") << QChar(22) << false;
-        QTest::newRow("copy (Ctrl+C)") << QChar(3) << false;
+            QTest::newRow(QByteArray(1, c).constData())
+                << 1 << QChar::fromLatin1(c) << QChar::fromLatin1(c);
+        QTest::newRow("backspace") << 1 << QChar(8) << QChar(8);
+        QTest::newRow("letter") << 4 << QChar::fromLatin1('e') << QChar();
+        QTest::newRow("blank") << 4 << QChar::fromLatin1(' ') << QChar();
+        QTest::newRow("plus") << 4 << QChar::fromLatin1('+') << QChar();
+        QTest::newRow("paste (Ctrl+V)") << 4 << QChar(22) << QChar();
+        QTest::newRow("copy (Ctrl+C)") << 4 << QChar(3) << QChar();
+        QTest::newRow("comma, price") << 4 << QChar::fromLatin1(',') << QChar::fromLatin1('.');
+        QTest::newRow("comma, motor") << 5 << QChar::fromLatin1(',') << QChar::fromLatin1('.');
+        QTest::newRow("comma, incentive") << 8 << QChar::fromLatin1(',') << QChar::fromLatin1('.');
+        QTest::newRow("comma, hours") << 1 << QChar::fromLatin1(',') << QChar();
+        QTest::newRow("comma, drive cost") << 9 << QChar::fromLatin1(',') << QChar();
+        QTest::newRow("comma, duty") << 10 << QChar::fromLatin1(',') << QChar();
+        QTest::newRow("arabic comma") << 4 << QChar(0x060C) << QChar();
     }
     void keyFilter() {
+        QFETCH(int, field);
         QFETCH(QChar, key);
-        QFETCH(bool, passes);
-        QCOMPARE(KEYLOCK(key), passes);
+        QFETCH(QChar, taken);
+        DefineAllParameters();
+        BindParameterControls();
+        QCOMPARE(KEYLOCK(field, key), taken);
+    }
+
+    // The key filter over the text a field would hold after an edit: one decimal point at most,
+    // whichever mark was typed.
+    void textFilter_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("filtered"); // empty: refused
+        QTest::newRow("decimal comma") << 4 << "12,5"
+                                       << "12.5";
+        QTest::newRow("comma first") << 5 << ",5"
+                                     << ".5";
+        QTest::newRow("two points") << 4 << "1.2.3" << QString();
+        QTest::newRow("comma and point") << 4 << "1,2.3" << QString();
+        QTest::newRow("two commas") << 5 << "1,2,3" << QString();
+        QTest::newRow("point in a whole number") << 10 << "12.7"
+                                                 << "12.7";
+        QTest::newRow("comma in a whole number") << 9 << "12,500" << QString();
+        QTest::newRow("minus") << 8 << "-1-2"
+                               << "-1-2";
+        QTest::newRow("letter") << 4 << "1e5" << QString();
+        QTest::newRow("backspace in a text") << 4 << QStringLiteral("1\b2") << QString();
+    }
+    void textFilter() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, filtered);
+        DefineAllParameters();
+        BindParameterControls();
+        QString edited = text;
+        QCOMPARE(filterFieldText(field, edited), !filtered.isEmpty());
+        QCOMPARE(edited, filtered.isEmpty() ? text : filtered);
     }
 };
 

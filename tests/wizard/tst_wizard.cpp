@@ -161,8 +161,20 @@ private slots:
                                      << "5000.0" << 1;
         QTest::newRow("incentive negative") << 8 << "-5"
                                             << "0.0" << 1;
-        QTest::newRow("two points") << 4 << "1.2.3"
-                                    << "1.20" << 0;
+        // A comma is the decimal mark of a field with decimals; a field holds one mark at most.
+        QTest::newRow("price, decimal comma") << 4 << "12,5"
+                                              << "12.50" << 0;
+        QTest::newRow("motor, decimal comma") << 5 << "0,25"
+                                              << "0.3" << 0;
+        QTest::newRow("second mark, comma") << 4 << "1.2,5"
+                                            << "1.25" << 0;
+        QTest::newRow("second mark, point") << 4 << "1,2.3"
+                                            << "1.23" << 0;
+        // A field of whole numbers drops a comma: a thousands separator reads right.
+        QTest::newRow("cost, thousands comma") << 9 << "12,500"
+                                               << "12500" << 0;
+        QTest::newRow("hours, comma") << 1 << "7,5"
+                                      << "24" << 1;
         QTest::newRow("inner minus") << 1 << "1-2"
                                      << "1" << 0;
         QTest::newRow("lone minus") << 2 << "-"
@@ -248,6 +260,16 @@ private slots:
         edit->insert(QStringLiteral("9x"));
         QCOMPARE(edit->text(), QString());
         edit->insert(QStringLiteral("9"));
+        QCOMPARE(edit->text(), QStringLiteral("9"));
+        // What arrives passes the same filter as what is typed: a comma in a field with
+        // decimals is its decimal point, once.
+        BoundEdit* price = wizard->field(4);
+        price->clear();
+        price->insert(QStringLiteral("12,5"));
+        QCOMPARE(price->text(), QStringLiteral("12.5"));
+        price->insert(QStringLiteral(","));
+        QCOMPARE(price->text(), QStringLiteral("12.5"));
+        edit->insert(QStringLiteral(","));
         QCOMPARE(edit->text(), QStringLiteral("9"));
         QVERIFY(!edit->testAttribute(Qt::WA_InputMethodEnabled));
     }
