@@ -8,6 +8,7 @@
 #include "files/ProjectFile.h"
 #include "platform/Desktop.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -154,6 +155,31 @@ bool filterFieldText(int n, QString& text) {
             return false;
     }
     text = filtered;
+    return true;
+}
+
+bool holdTypingLimit(const QString& held, QString& edited, int limit, int* cursor) {
+    if (edited.size() <= limit)
+        return true;
+    // The edit as one replacement: what stays of the held text before and after it, and
+    // what it inserts in between.
+    const qsizetype shorter = std::min(held.size(), edited.size());
+    qsizetype before = 0;
+    while (before < shorter && held.at(before) == edited.at(before))
+        ++before;
+    qsizetype after = 0;
+    while (after < shorter - before &&
+           held.at(held.size() - 1 - after) == edited.at(edited.size() - 1 - after))
+        ++after;
+    const qsizetype inserted = edited.size() - before - after;
+    if (inserted == 0) // only removed characters: a long text from elsewhere shortened
+        return true;
+    const qsizetype room = limit - before - after;
+    if (room <= 0)
+        return false;
+    edited = edited.left(before + room) + edited.right(after);
+    if (cursor)
+        *cursor = static_cast<int>(before + room);
     return true;
 }
 

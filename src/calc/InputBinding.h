@@ -51,6 +51,15 @@ QChar KEYLOCK(int n, QChar key);
 // the edit; `text` is then unchanged.
 bool filterFieldText(int n, QString& text);
 
+// The typing limit of the wizard's edits. A text from elsewhere (a project file's long company
+// name, a drive cost of 1000000) may be longer than its edit's limit and stays whole, but
+// typing never makes a text longer than the limit: over the limit an edit may only remove
+// characters. `edited` is `held` after one edit (a typed character, a text pasted over a
+// selection); what the edit inserts is cut to what fits, as the edit's own length limit cuts a
+// paste. False when nothing of it fits: the edit is refused, and `edited` and `*cursor` are
+// unchanged. Otherwise `*cursor` (when given) follows a cut insertion.
+bool holdTypingLimit(const QString& held, QString& edited, int limit, int* cursor = nullptr);
+
 // A new project: parameters 1 to 19 at their new-project values (parameter 20, the kind of
 // incentive, stays) and the ten customer fields emptied.
 void set_default_values();

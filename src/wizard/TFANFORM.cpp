@@ -84,36 +84,61 @@ QGroupBox* group(QWidget* parent, const QString& title, int x, int y, int width,
     return box;
 }
 
-// The most characters the user may type into an edit. A text from elsewhere (a project file's
-// 1000000 for the drive cost, a longer fax number) is still shown and kept whole; the limit
-// holds again once the text fits it.
-void setTypingLimit(QLineEdit* edit, int limit) {
-    edit->setProperty("typingLimit", limit);
-    edit->setMaxLength(limit);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, limit](const QString& text) {
-        if (text.size() <= limit && edit->maxLength() != limit)
-            edit->setMaxLength(limit);
-    });
-}
-
-void showWhole(QLineEdit* edit, const QString& text) {
-    const int limit = edit->property("typingLimit").toInt();
-    edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
-    edit->setText(text);
-}
-
-// Accepts only what the key filter of the field lets through, however the text arrives; a
-// comma of a field with decimals becomes its decimal point.
-class KeyLockValidator : public QValidator {
+// What reaches an edit of the wizard, however it arrives (typed, pasted, dropped, inserted):
+// for a numeric field only what its key filter lets through, with a comma as its decimal
+// point; for every edit no more typing than its limit, while a longer text from elsewhere (a
+// project file's) is still shown and kept whole.
+class TypingValidator : public QValidator {
 public:
-    KeyLockValidator(int field, QObject* parent) : QValidator(parent), field(field) {}
-    State validate(QString& input, int&) const override {
-        return filterFieldText(field, input) ? Acceptable : Invalid;
+    TypingValidator(QLineEdit* edit, int limit, int field)
+        : QValidator(edit), limit(limit), field(field) {}
+    State validate(QString& input, int& cursor) const override {
+        QString text = input;
+        if (field != 0 && !filterFieldText(field, text))
+            return Invalid;
+        if (!holdTypingLimit(held, text, limit, &cursor))
+            return Invalid;
+        input = text;
+        return Acceptable;
     }
 
-private:
-    const int field;
+    const int limit;
+    const int field; // 1 .. 20 for A101 .. A120, 0 for a text
+    // The edit's text before the edit being validated, kept as the text changes.
+    mutable QString held;
 };
+
+// The most characters the user may type into an edit (field: the numeric field it is, or 0).
+// The edit's own length limit follows a longer text down as it is shortened, so that nothing
+// can be typed into it until it fits; changing that limit also drops the edit's undo steps, so
+// undo never brings back a text longer than the typing limit.
+void setTypingLimit(QLineEdit* edit, int limit, int field = 0) {
+    auto* validator = new TypingValidator(edit, limit, field);
+    edit->setValidator(validator);
+    edit->setMaxLength(limit);
+    QObject::connect(edit, &QLineEdit::textChanged, validator,
+                     [edit, validator, limit](const QString& text) {
+                         validator->held = text;
+                         const int length = std::max(limit, static_cast<int>(text.size()));
+                         if (edit->maxLength() == length)
+                             return;
+                         const int cursor = edit->cursorPosition();
+                         edit->setMaxLength(length);
+                         edit->setCursorPosition(cursor);
+                     });
+}
+
+// Shows a text from elsewhere whole, however long it is.
+void showWhole(QLineEdit* edit, const QString& text) {
+    const auto* validator = dynamic_cast<const TypingValidator*>(edit->validator());
+    if (!validator) {
+        edit->setText(text);
+        return;
+    }
+    validator->held = text;
+    edit->setMaxLength(std::max(validator->limit, static_cast<int>(text.size())));
+    edit->setText(text);
+}
 
 } // namespace
 
@@ -144,7 +169,6 @@ BoundEdit::BoundEdit(int number, QWidget* parent) : QLineEdit(parent), n(number)
     setDragEnabled(false);
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    setValidator(new KeyLockValidator(number, this));
     connect(this, &QLineEdit::textEdited, this, [this] { typed = true; });
 }
 
@@ -422,7 +446,7 @@ void TFANFORM::buildCustomerPage() {
 BoundEdit* TFANFORM::addField(QWidget* parent, int n, int x, int y, int width, int maxLength) {
     auto* edit = new BoundEdit(n, parent);
     edit->setGeometry(x, y, width, 24);
-    setTypingLimit(edit, maxLength);
+    setTypingLimit(edit, maxLength, n);
     fields[static_cast<std::size_t>(n - 1)] = edit;
     connect(edit, &QLineEdit::textEdited, this, [n](const QString& text) { fieldText(n) = text; });
     connect(edit, &BoundEdit::left, this, [this](int number) { fieldLeft(number); });

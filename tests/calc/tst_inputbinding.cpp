@@ -165,6 +165,50 @@ private slots:
         QCOMPARE(filterFieldText(field, edited), !filtered.isEmpty());
         QCOMPARE(edited, filtered.isEmpty() ? text : filtered);
     }
+
+    // The typing limit: a text longer than the limit (from a file) stays, but an edit that
+    // leaves it over the limit may only remove characters; an insertion is cut to what fits.
+    void typingLimit_data() {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<int>("cursor");     // where the edit leaves the cursor
+        QTest::addColumn<QString>("result"); // empty: refused
+        QTest::addColumn<int>("resultCursor");
+        QTest::newRow("within") << "abc"
+                                << "abcd" << 4 << "abcd" << 4;
+        QTest::newRow("typed at the limit") << "abcdef"
+                                            << "abcdefg" << 7 << QString() << 7;
+        QTest::newRow("typed over the limit") << "abcdefgh"
+                                              << "abcdefghi" << 9 << QString() << 9;
+        QTest::newRow("typed after a removal") << "abcdefg"
+                                               << "abcdefx" << 7 << QString() << 7;
+        QTest::newRow("backspace on a long text") << "abcdefgh"
+                                                  << "abcdefg" << 7 << "abcdefg" << 7;
+        QTest::newRow("delete in the middle") << "abcdefgh"
+                                              << "abdefgh" << 2 << "abdefgh" << 2;
+        QTest::newRow("a long text replaced by a short") << "abcdefgh"
+                                                         << "x" << 1 << "x" << 1;
+        QTest::newRow("a selection replaced, still long") << "abcdefgh"
+                                                          << "axdefgh" << 2 << QString() << 2;
+        QTest::newRow("a paste cut to fit") << "ab"
+                                            << "a123456b" << 7 << "a1234b" << 5;
+        QTest::newRow("a paste over a long text cut") << "abcdefgh"
+                                                      << "a12345h" << 6 << "a1234h" << 5;
+        QTest::newRow("repeated letters") << "aaaaaaa"
+                                          << "aaaaaaaa" << 8 << QString() << 8;
+    }
+    void typingLimit() {
+        QFETCH(QString, held);
+        QFETCH(QString, edited);
+        QFETCH(int, cursor);
+        QFETCH(QString, result);
+        QFETCH(int, resultCursor);
+        QString text = edited;
+        int at = cursor;
+        QCOMPARE(holdTypingLimit(held, text, 6, &at), !result.isEmpty());
+        QCOMPARE(text, result.isEmpty() ? edited : result);
+        QCOMPARE(at, resultCursor);
+    }
 };
 
 QTEST_MAIN(TestInputBinding)

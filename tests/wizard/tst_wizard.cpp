@@ -247,6 +247,81 @@ private slots:
         QCOMPARE(textOf("A109"), QStringLiteral("123456"));
     }
 
+    // A text from a project file longer than its edit stays whole, but typing never makes a
+    // text longer than the edit takes: over the limit an edit may only remove characters.
+    void typingStopsAtTheLimit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("company") << "Companyfor" << QStringLiteral("Company ").repeated(9) << 60;
+        QTest::newRow("fax") << "Faxfor"
+                             << "+1 555 0100 extension 4411 (night) 99" << 35;
+        QTest::newRow("drive cost") << "A109"
+                                    << "1000000" << 6;
+    }
+    void typingStopsAtTheLimit() {
+        QFETCH(QString, name);
+        QFETCH(QString, loaded);
+        QFETCH(int, limit);
+        startProject(1);
+        // The text as a project file brings it.
+        const auto load = [&] {
+            if (name == QLatin1String("A109")) {
+                Parameter(9).value = static_cast<float>(fieldNumber(loaded));
+                set_fields(LoadFields);
+                wizard->refreshViews();
+            } else {
+                customerFields().setText(name == QLatin1String("Faxfor")
+                                             ? CustomerFields::Faxfor
+                                             : CustomerFields::Companyfor,
+                                         loaded);
+            }
+        };
+        if (name == QLatin1String("A109"))
+            wizard->PageControl1->setCurrentIndex(1);
+        load();
+        QLineEdit* edit = child<QLineEdit>(name);
+        QCOMPARE(edit->text(), loaded);
+        edit->setFocus(Qt::MouseFocusReason);
+        // Typing over a selection that leaves the text too long is refused as a whole.
+        edit->setSelection(1, 1);
+        QTest::keyClick(edit, Qt::Key_5);
+        QCOMPARE(edit->text(), loaded);
+        QCOMPARE(edit->selectedText(), loaded.mid(1, 1));
+        // Undo brings back a text the field held, and typing after it still stops at the limit.
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        edit->home(false);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        const QString undone = edit->text();
+        QVERIFY(undone == loaded || undone == loaded.chopped(1) ||
+                undone == loaded.mid(1).chopped(1));
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_5);
+        QCOMPARE(edit->text(), undone.size() >= limit ? undone : undone + QLatin1Char('5'));
+        load();
+        QCOMPARE(edit->text(), loaded);
+        // At and over the limit nothing can be typed, at either end; Backspace and Delete work.
+        QString expected = loaded;
+        for (bool atEnd = true; expected.size() >= limit; atEnd = !atEnd) {
+            if (atEnd)
+                edit->end(false);
+            else
+                edit->home(false);
+            QTest::keyClick(edit, Qt::Key_5);
+            QCOMPARE(edit->text(), expected);
+            QTest::keyClick(edit, atEnd ? Qt::Key_Backspace : Qt::Key_Delete);
+            expected.remove(atEnd ? expected.size() - 1 : 0, 1);
+            QCOMPARE(edit->text(), expected);
+        }
+        // One below the limit, one character more.
+        edit->end(false);
+        QTest::keyClicks(edit, QStringLiteral("55"));
+        QCOMPARE(edit->text(), expected + QLatin1Char('5'));
+        QCOMPARE(edit->maxLength(), limit);
+    }
+
     void nothingButTheKeyFilterReachesAField() {
         startProject(1);
         wizard->PageControl1->setCurrentIndex(1);
