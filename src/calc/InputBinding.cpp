@@ -8,6 +8,9 @@
 #include "files/ProjectFile.h"
 #include "platform/Desktop.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr int FieldCount = 20;
@@ -31,6 +34,30 @@ ParameterRecord* boundRecord(int n) {
     if (tag < 1 || tag > ParameterCount() || !Params.live[static_cast<std::size_t>(tag)])
         return nullptr;
     return &Parameter(tag);
+}
+
+// The range check of field n: its text read as a number, clamped to the parameter's limits and
+// written back with the parameter's decimals. True when the value was outside the limits.
+bool checkFieldRange(int n, const ParameterRecord& record) {
+    // The value as the table would hold it, a 32-bit float: 7.455 is 7.4549999... and so
+    // shows as 7.45.
+    const float value = static_cast<float>(fieldNumber(fieldText(n)));
+    const bool above = value > record.maximum;
+    const bool below = !above && !(value >= record.minimum);
+    const float shown = above ? record.maximum : below ? record.minimum : value;
+    fieldText(n) = fieldValueText(shown, DecimalsOf(record));
+    return above || below;
+}
+
+// The decimals field n shows, without the consistency check of a missing binding (the key
+// filter runs on every keystroke): those of its parameter, 0 while the field is unbound.
+int fieldDecimals(int n) {
+    if (n < 1 || n > FieldCount)
+        return 0;
+    const int tag = WizardFields.Tag[static_cast<std::size_t>(n - 1)];
+    if (tag < 1 || tag > ParameterCount() || !Params.live[static_cast<std::size_t>(tag)])
+        return 0;
+    return DecimalsOf(Parameter(tag));
 }
 
 } // namespace
@@ -60,10 +87,12 @@ bool INITIALIZE_EDIT(int n, int mode) {
     ParameterRecord* record = boundRecord(n);
     if (!record)
         return false;
-    if (mode == LoadFields)
+    if (mode == LoadFields) {
         fieldText(n) = fieldValueText(record->value, DecimalsOf(*record));
-    else
+    } else {
+        checkFieldRange(n, *record);
         record->value = static_cast<float>(fieldNumber(fieldText(n)));
+    }
     return true;
 }
 
@@ -89,19 +118,8 @@ void CheckRange(int n) {
     ParameterRecord* record = boundRecord(n);
     if (!record)
         return;
-    const int decimals = DecimalsOf(*record);
-    // The value as the table would hold it, a 32-bit float: 7.455 is 7.4549999... and so
-    // shows as 7.45.
-    const float value = static_cast<float>(fieldNumber(fieldText(n)));
-    float shown = value;
-    if (value > record->maximum) {
+    if (checkFieldRange(n, *record))
         platform::desktop().beep();
-        shown = record->maximum;
-    } else if (!(value >= record->minimum)) {
-        platform::desktop().beep();
-        shown = record->minimum;
-    }
-    fieldText(n) = fieldValueText(shown, decimals);
     Shared.ProjectModified = true;
 }
 
@@ -117,9 +135,52 @@ void fieldExit(int n) {
         CheckRange(n);
 }
 
-bool KEYLOCK(QChar key) {
-    return key == QChar(8) || key == QLatin1Char('-') || key == QLatin1Char('.') ||
-           (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
+QChar KEYLOCK(int n, QChar key) {
+    if (key == QChar(8) || key == QLatin1Char('-') || key == QLatin1Char('.') ||
+        (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+        return key;
+    if (key == QLatin1Char(',') && fieldDecimals(n) > 0)
+        return QLatin1Char('.');
+    return QChar();
+}
+
+bool filterFieldText(int n, QString& text) {
+    QString filtered = text;
+    bool point = false;
+    for (QChar& c : filtered) {
+        if (c == QChar(8)) // a key, never part of a text
+            return false;
+        c = KEYLOCK(n, c);
+        if (c.isNull() || (c == QLatin1Char('.') && std::exchange(point, true)))
+            return false;
+    }
+    text = filtered;
+    return true;
+}
+
+bool holdTypingLimit(const QString& held, QString& edited, int limit, int* cursor) {
+    if (edited.size() <= limit)
+        return true;
+    // The edit as one replacement: what stays of the held text before and after it, and
+    // what it inserts in between.
+    const qsizetype shorter = std::min(held.size(), edited.size());
+    qsizetype before = 0;
+    while (before < shorter && held.at(before) == edited.at(before))
+        ++before;
+    qsizetype after = 0;
+    while (after < shorter - before &&
+           held.at(held.size() - 1 - after) == edited.at(edited.size() - 1 - after))
+        ++after;
+    const qsizetype inserted = edited.size() - before - after;
+    if (inserted == 0) // only removed characters: a long text from elsewhere shortened
+        return true;
+    const qsizetype room = limit - before - after;
+    if (room <= 0)
+        return false;
+    edited = edited.left(before + room) + edited.right(after);
+    if (cursor)
+        *cursor = static_cast<int>(before + room);
+    return true;
 }
 
 void set_default_values() {

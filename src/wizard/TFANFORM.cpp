@@ -84,35 +84,61 @@ QGroupBox* group(QWidget* parent, const QString& title, int x, int y, int width,
     return box;
 }
 
-// The most characters the user may type into an edit. A text from elsewhere (a project file's
-// 1000000 for the drive cost, a longer fax number) is still shown and kept whole; the limit
-// holds again once the text fits it.
-void setTypingLimit(QLineEdit* edit, int limit) {
-    edit->setProperty("typingLimit", limit);
-    edit->setMaxLength(limit);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, limit](const QString& text) {
-        if (text.size() <= limit && edit->maxLength() != limit)
-            edit->setMaxLength(limit);
-    });
-}
-
-void showWhole(QLineEdit* edit, const QString& text) {
-    const int limit = edit->property("typingLimit").toInt();
-    edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
-    edit->setText(text);
-}
-
-// Accepts only what the key filter lets through, however the text arrives.
-class KeyLockValidator : public QValidator {
+// What reaches an edit of the wizard, however it arrives (typed, pasted, dropped, inserted):
+// for a numeric field only what its key filter lets through, with a comma as its decimal
+// point; for every edit no more typing than its limit, while a longer text from elsewhere (a
+// project file's) is still shown and kept whole.
+class TypingValidator : public QValidator {
 public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        for (QChar c : input)
-            if (c == QChar(8) || !KEYLOCK(c))
-                return Invalid;
+    TypingValidator(QLineEdit* edit, int limit, int field)
+        : QValidator(edit), limit(limit), field(field) {}
+    State validate(QString& input, int& cursor) const override {
+        QString text = input;
+        if (field != 0 && !filterFieldText(field, text))
+            return Invalid;
+        if (!holdTypingLimit(held, text, limit, &cursor))
+            return Invalid;
+        input = text;
         return Acceptable;
     }
+
+    const int limit;
+    const int field; // 1 .. 20 for A101 .. A120, 0 for a text
+    // The edit's text before the edit being validated, kept as the text changes.
+    mutable QString held;
 };
+
+// The most characters the user may type into an edit (field: the numeric field it is, or 0).
+// The edit's own length limit follows a longer text down as it is shortened, so that nothing
+// can be typed into it until it fits; changing that limit also drops the edit's undo steps, so
+// undo never brings back a text longer than the typing limit.
+void setTypingLimit(QLineEdit* edit, int limit, int field = 0) {
+    auto* validator = new TypingValidator(edit, limit, field);
+    edit->setValidator(validator);
+    edit->setMaxLength(limit);
+    QObject::connect(edit, &QLineEdit::textChanged, validator,
+                     [edit, validator, limit](const QString& text) {
+                         validator->held = text;
+                         const int length = std::max(limit, static_cast<int>(text.size()));
+                         if (edit->maxLength() == length)
+                             return;
+                         const int cursor = edit->cursorPosition();
+                         edit->setMaxLength(length);
+                         edit->setCursorPosition(cursor);
+                     });
+}
+
+// Shows a text from elsewhere whole, however long it is.
+void showWhole(QLineEdit* edit, const QString& text) {
+    const auto* validator = dynamic_cast<const TypingValidator*>(edit->validator());
+    if (!validator) {
+        edit->setText(text);
+        return;
+    }
+    validator->held = text;
+    edit->setMaxLength(std::max(validator->limit, static_cast<int>(text.size())));
+    edit->setText(text);
+}
 
 } // namespace
 
@@ -143,7 +169,12 @@ BoundEdit::BoundEdit(int number, QWidget* parent) : QLineEdit(parent), n(number)
     setDragEnabled(false);
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    setValidator(new KeyLockValidator(this));
+    connect(this, &QLineEdit::textEdited, this, [this] { typed = true; });
+}
+
+void BoundEdit::leave() {
+    typed = false;
+    emit left(n);
 }
 
 void BoundEdit::mousePressEvent(QMouseEvent* event) {
@@ -171,7 +202,8 @@ void BoundEdit::keyPressEvent(QKeyEvent* event) {
     }
     const QString text = event->text();
     // Keys that type nothing (arrows, Home, End, Delete, Tab) move and edit as usual.
-    if (!text.isEmpty() && (text.size() != 1 || !KEYLOCK(text.front())) &&
+    // A comma the filter takes goes on to the field's filter, which makes it the point.
+    if (!text.isEmpty() && (text.size() != 1 || KEYLOCK(n, text.front()).isNull()) &&
         event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Return &&
         event->key() != Qt::Key_Enter && event->key() != Qt::Key_Escape &&
         event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab &&
@@ -186,7 +218,7 @@ void BoundEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Another window over the wizard (a message, a dialog) is not leaving the field.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        emit left(n);
+        leave();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -414,7 +446,7 @@ void TFANFORM::buildCustomerPage() {
 BoundEdit* TFANFORM::addField(QWidget* parent, int n, int x, int y, int width, int maxLength) {
     auto* edit = new BoundEdit(n, parent);
     edit->setGeometry(x, y, width, 24);
-    setTypingLimit(edit, maxLength);
+    setTypingLimit(edit, maxLength, n);
     fields[static_cast<std::size_t>(n - 1)] = edit;
     connect(edit, &QLineEdit::textEdited, this, [n](const QString& text) { fieldText(n) = text; });
     connect(edit, &BoundEdit::left, this, [this](int number) { fieldLeft(number); });
@@ -698,6 +730,8 @@ void TFANFORM::FormShow() {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         raise();
     set_fields(LoadFields);
+    for (BoundEdit* edit : fields)
+        edit->typed = false;
     refreshViews();
     UpdateDutyTotal();
     if (CheckDutyCycle()) {
@@ -732,16 +766,25 @@ bool TFANFORM::event(QEvent* event) {
     } else if (event->type() == QEvent::WindowDeactivate) {
         // Another window of the program over the wizard gets the fields as they stand;
         // switching to another program does not.
-        if (QApplication::activeWindow() != nullptr)
+        // A value typed but not yet left is checked silently on the way: the user comes back
+        // to the field and leaves it later.
+        if (QApplication::activeWindow() != nullptr) {
             set_fields(StoreFields);
+            refreshViews();
+        }
     }
     return QDialog::event(event);
 }
 
 void TFANFORM::hideEvent(QHideEvent* event) {
-    // Closing deactivates the wizard: the table receives the fields.
-    if (!event->spontaneous() && Shared.WizardReady)
+    // Closing leaves a field typed into for good, with all that leaving it does; then the
+    // table receives the fields.
+    if (!event->spontaneous() && Shared.WizardReady) {
+        for (BoundEdit* edit : fields)
+            if (edit->typed)
+                edit->leave();
         set_fields(StoreFields);
+    }
     QDialog::hideEvent(event);
 }
 

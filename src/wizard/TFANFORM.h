@@ -32,6 +32,10 @@ class BoundEdit : public QLineEdit {
 public:
     BoundEdit(int number, QWidget* parent);
     int number() const { return n; }
+    // The field is left: its exit handler runs (through left()).
+    void leave();
+
+    bool typed = false; // typed into since the field was shown or last left
 
 signals:
     void left(int number);

@@ -12,6 +12,7 @@
 #include "calcviews/TCALCREP.h"
 #include "charts/EstimationCharts.h"
 #include "chartviews/EnergyGraphsPage.h"
+#include "core/Numbers.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
@@ -160,8 +161,20 @@ private slots:
                                      << "5000.0" << 1;
         QTest::newRow("incentive negative") << 8 << "-5"
                                             << "0.0" << 1;
-        QTest::newRow("two points") << 4 << "1.2.3"
-                                    << "1.20" << 0;
+        // A comma is the decimal mark of a field with decimals; a field holds one mark at most.
+        QTest::newRow("price, decimal comma") << 4 << "12,5"
+                                              << "12.50" << 0;
+        QTest::newRow("motor, decimal comma") << 5 << "0,25"
+                                              << "0.3" << 0;
+        QTest::newRow("second mark, comma") << 4 << "1.2,5"
+                                            << "1.25" << 0;
+        QTest::newRow("second mark, point") << 4 << "1,2.3"
+                                            << "1.23" << 0;
+        // A field of whole numbers drops a comma: a thousands separator reads right.
+        QTest::newRow("cost, thousands comma") << 9 << "12,500"
+                                               << "12500" << 0;
+        QTest::newRow("hours, comma") << 1 << "7,5"
+                                      << "24" << 1;
         QTest::newRow("inner minus") << 1 << "1-2"
                                      << "1" << 0;
         QTest::newRow("lone minus") << 2 << "-"
@@ -234,6 +247,81 @@ private slots:
         QCOMPARE(textOf("A109"), QStringLiteral("123456"));
     }
 
+    // A text from a project file longer than its edit stays whole, but typing never makes a
+    // text longer than the edit takes: over the limit an edit may only remove characters.
+    void typingStopsAtTheLimit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("company") << "Companyfor" << QStringLiteral("Company ").repeated(9) << 60;
+        QTest::newRow("fax") << "Faxfor"
+                             << "+1 555 0100 extension 4411 (night) 99" << 35;
+        QTest::newRow("drive cost") << "A109"
+                                    << "1000000" << 6;
+    }
+    void typingStopsAtTheLimit() {
+        QFETCH(QString, name);
+        QFETCH(QString, loaded);
+        QFETCH(int, limit);
+        startProject(1);
+        // The text as a project file brings it.
+        const auto load = [&] {
+            if (name == QLatin1String("A109")) {
+                Parameter(9).value = static_cast<float>(fieldNumber(loaded));
+                set_fields(LoadFields);
+                wizard->refreshViews();
+            } else {
+                customerFields().setText(name == QLatin1String("Faxfor")
+                                             ? CustomerFields::Faxfor
+                                             : CustomerFields::Companyfor,
+                                         loaded);
+            }
+        };
+        if (name == QLatin1String("A109"))
+            wizard->PageControl1->setCurrentIndex(1);
+        load();
+        QLineEdit* edit = child<QLineEdit>(name);
+        QCOMPARE(edit->text(), loaded);
+        edit->setFocus(Qt::MouseFocusReason);
+        // Typing over a selection that leaves the text too long is refused as a whole.
+        edit->setSelection(1, 1);
+        QTest::keyClick(edit, Qt::Key_5);
+        QCOMPARE(edit->text(), loaded);
+        QCOMPARE(edit->selectedText(), loaded.mid(1, 1));
+        // Undo brings back a text the field held, and typing after it still stops at the limit.
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        edit->home(false);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        const QString undone = edit->text();
+        QVERIFY(undone == loaded || undone == loaded.chopped(1) ||
+                undone == loaded.mid(1).chopped(1));
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_5);
+        QCOMPARE(edit->text(), undone.size() >= limit ? undone : undone + QLatin1Char('5'));
+        load();
+        QCOMPARE(edit->text(), loaded);
+        // At and over the limit nothing can be typed, at either end; Backspace and Delete work.
+        QString expected = loaded;
+        for (bool atEnd = true; expected.size() >= limit; atEnd = !atEnd) {
+            if (atEnd)
+                edit->end(false);
+            else
+                edit->home(false);
+            QTest::keyClick(edit, Qt::Key_5);
+            QCOMPARE(edit->text(), expected);
+            QTest::keyClick(edit, atEnd ? Qt::Key_Backspace : Qt::Key_Delete);
+            expected.remove(atEnd ? expected.size() - 1 : 0, 1);
+            QCOMPARE(edit->text(), expected);
+        }
+        // One below the limit, one character more.
+        edit->end(false);
+        QTest::keyClicks(edit, QStringLiteral("55"));
+        QCOMPARE(edit->text(), expected + QLatin1Char('5'));
+        QCOMPARE(edit->maxLength(), limit);
+    }
+
     void nothingButTheKeyFilterReachesAField() {
         startProject(1);
         wizard->PageControl1->setCurrentIndex(1);
@@ -247,6 +335,16 @@ private slots:
         edit->insert(QStringLiteral("9x"));
         QCOMPARE(edit->text(), QString());
         edit->insert(QStringLiteral("9"));
+        QCOMPARE(edit->text(), QStringLiteral("9"));
+        // What arrives passes the same filter as what is typed: a comma in a field with
+        // decimals is its decimal point, once.
+        BoundEdit* price = wizard->field(4);
+        price->clear();
+        price->insert(QStringLiteral("12,5"));
+        QCOMPARE(price->text(), QStringLiteral("12.5"));
+        price->insert(QStringLiteral(","));
+        QCOMPARE(price->text(), QStringLiteral("12.5"));
+        edit->insert(QStringLiteral(","));
         QCOMPARE(edit->text(), QStringLiteral("9"));
         QVERIFY(!edit->testAttribute(Qt::WA_InputMethodEnabled));
     }
@@ -440,20 +538,72 @@ private slots:
         child<QPushButton>("LINE1")->click();
     }
 
-    void anotherWindowOverTheWizardGetsTheFieldsAsTheyStand() {
+    // A value typed but not yet left reaches the table through the same range check as leaving
+    // the field, whether another window opens over the wizard or the close box closes it. Only
+    // closing leaves the field for good, and so does all that leaving does: the beep, the
+    // modified project, the duty total. The file written then reads back without a word.
+    void storingChecksAValueNotYetLeft_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("hours, window over") << false << 1 << "30"
+                                            << "24" << 0;
+        QTest::newRow("motor emptied, window over") << false << 5 << ""
+                                                    << "0.2" << 0;
+        QTest::newRow("price, window over") << false << 4 << "7.456"
+                                            << "7.46" << 0;
+        QTest::newRow("hours, close box") << true << 1 << "30"
+                                          << "24" << 1;
+        QTest::newRow("duty, close box") << true << 10 << "250"
+                                         << "100" << 1;
+    }
+    void storingChecksAValueNotYetLeft() {
+        QFETCH(bool, closed);
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(int, beeps);
         startProject(1);
         wizard->PageControl1->setCurrentIndex(1);
-        BoundEdit* hours = wizard->field(1);
-        hours->setFocus(Qt::MouseFocusReason);
-        hours->selectAll();
-        QTest::keyClicks(hours, QStringLiteral("30")); // not left yet: unchecked
+        Shared.ProjectModified = false;
+        BoundEdit* edit = wizard->field(field);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, typed); // not left
         QDialog over(wizard.get());
-        over.show();
-        QApplication::setActiveWindow(&over);
-        QCOMPARE(Parameter(1).value, 30.0f);
-        // Back on the wizard, the binding is renewed; the field is checked when it is left.
-        QApplication::setActiveWindow(wizard.get());
-        QCOMPARE(WizardFields.Tag[0], 1);
+        if (closed) {
+            wizard->close();
+            QVERIFY(!wizard->isVisible());
+        } else {
+            over.show();
+            QApplication::setActiveWindow(&over);
+        }
+        const auto value = static_cast<float>(fieldNumber(stored));
+        QCOMPARE(Parameter(field).value, value);
+        QCOMPARE(fieldText(field), stored);
+        QCOMPARE(fake->beeps, beeps);
+        QCOMPARE(Shared.ProjectModified, closed);
+        if (closed) {
+            QCOMPARE(textOf("Label50"),
+                     field == 10 ? QStringLiteral("199!") : QStringLiteral("100%"));
+        } else {
+            // The field shows what the table holds; it is still to be left.
+            QCOMPARE(edit->text(), stored);
+            QApplication::setActiveWindow(wizard.get());
+            QCOMPARE(WizardFields.Tag[0], 1); // the binding is renewed on the way back
+        }
+        const QString file = env->file(QStringLiteral("typed.KSF"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        QVERIFY(WriteProjectFile(file));
+        Parameter(field).value = parameterDefault(field);
+        QVERIFY(ReadProjectFile(file, ParameterTableKind::Live, ReadMode::Load));
+        QCOMPARE(Parameter(field).value, value);
     }
 
     void saveEstimationStoresAJustTypedValue() {
