@@ -78,12 +78,11 @@ int reserve(int fd, off_t size) {
     do
         error = ::posix_fallocate(fd, 0, size);
     while (error == EINTR);
+    // A reservation that got part of the way may have made the file longer: it is cut back
+    // (the old bytes are untouched either way).
     struct stat after {};
     if (error != 0 && ::fstat(fd, &after) == 0 && after.st_size != before.st_size) {
-        // A reservation that got part of the way may have made the file longer; the old bytes
-        // are untouched either way.
-        if (::ftruncate(fd, before.st_size) != 0)
-            return error;
+        [[maybe_unused]] const int cut = ::ftruncate(fd, before.st_size);
     }
     return error;
 }
