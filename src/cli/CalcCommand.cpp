@@ -19,10 +19,12 @@ const char* const CalcHelp =
     "\n"
     "Calculates the estimation of a project file as the program does when it opens it:\n"
     "the program setup (efficiency curves, custom control methods) comes from the\n"
-    "settings store, the file is checked and then loaded, the duty cycle must add up to\n"
-    "100 %, and the energy model and the results page are computed for the file's\n"
-    "application. Messages of the file reader go to standard error, one line each;\n"
-    "its questions are answered OK.\n"
+    "settings store, the file is loaded, the duty cycle must add up to 100 %, and the\n"
+    "energy model and the results page are computed for the file's application.\n"
+    "Messages go to standard error, one line each. The reader's questions about a\n"
+    "broken line or a value it cannot take are answered OK, which skips the line or\n"
+    "value as in the program; of these the first 10 are told, then\n"
+    "\"information: FILE: ... and N more\".\n"
     "\n"
     "Prints one JSON object on standard output:\n"
     "  application          \"FAN\" or \"PUMP\"\n"
@@ -42,7 +44,8 @@ const char* const CalcHelp =
     "locale's thousands separator.\n"
     "\n"
     "Exit codes: 0 calculated, 1 the file cannot be read (or holds no fan or pump\n"
-    "project), 2 the duty cycle does not add up to 100 %, 64 wrong arguments.\n";
+    "project), 2 the duty cycle does not add up to 100 %, 4 calculated, but lines or\n"
+    "values of the file were skipped, 64 wrong arguments.\n";
 
 QJsonValue number(double value) {
     // Results never hold infinities or NaN; should one slip through, JSON gets 0. Qt writes
@@ -119,10 +122,10 @@ int runCalc(const QStringList& args) {
     if (files.size() != 1)
         return cliUsage("calc", CalcHelp, QStringLiteral("expects exactly one project file"));
     const int status = loadAndCalculateProject(files.first());
-    if (status != CliProjectOk)
+    if (!projectCalculated(status))
         return status;
     const QByteArray json = calculationJson(Shared.AppType);
     std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
     std::fflush(stdout);
-    return 0;
+    return status;
 }

@@ -30,9 +30,11 @@ const char* const ChartHelp =
     "  --size WxH               picture size in pixels (PDF: points), default 800x500\n"
     "  --output FILE            .png, .svg or .pdf\n"
     "\n"
+    "Messages go to standard error as with `enervane-cli calc`.\n"
     "Exit codes: 0 written, 1 the file cannot be read (or holds no fan or pump project),\n"
     "2 the duty cycle does not add up to 100 %, 3 the picture cannot be written,\n"
-    "64 wrong arguments.\n";
+    "4 written, but lines or values of the file were skipped, 64 wrong arguments (also\n"
+    "a control character in the --output name).\n";
 
 constexpr int CliPictureFailed = 3;
 
@@ -103,6 +105,8 @@ int runChart(const QStringList& args) {
     const QString output = parser.value(outputOption);
     if (output.isEmpty())
         return usage(QStringLiteral("--output needs a file name"));
+    if (hasControlCharacter(output))
+        return usage(controlCharacterInOutput());
     const QString suffix = output.section(QLatin1Char('.'), -1).toLower();
     if (output.indexOf(QLatin1Char('.')) < 0 ||
         !QStringList{QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("pdf")}.contains(
@@ -110,7 +114,7 @@ int runChart(const QStringList& args) {
         return usage(QStringLiteral("--output must end in .png, .svg or .pdf"));
 
     const int status = loadAndCalculateProject(files.first());
-    if (status != CliProjectOk)
+    if (!projectCalculated(status))
         return status;
 
     const ChartModel model =
@@ -121,5 +125,5 @@ int runChart(const QStringList& args) {
         cliErr(QStringLiteral("enervane-cli chart: ") + problem + QLatin1Char('\n'));
         return CliPictureFailed;
     }
-    return 0;
+    return status;
 }

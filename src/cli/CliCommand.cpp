@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -30,6 +31,16 @@ const CliCommand* findCliCommand(const QString& name) {
         if (name == QLatin1String(command.name))
             return &command;
     return nullptr;
+}
+
+bool hasControlCharacter(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+QString controlCharacterInOutput() {
+    return QStringLiteral("--output must not contain control characters (a line break, a tab, "
+                          "an escape)");
 }
 
 void cliOut(const QString& text) {

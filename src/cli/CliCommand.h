@@ -28,6 +28,12 @@ const CliCommand* findCliCommand(const QString& name);
 // Exit code for a command line that cannot be understood (unknown command, missing file).
 constexpr int CliUsageError = 64;
 
+// True when a text holds a control character (C0, DEL or C1: a line break, a tab, an escape):
+// a file name with one cannot be printed as the one line that names the file.
+bool hasControlCharacter(const QString& text);
+// The refusal of an --output name with a control character.
+QString controlCharacterInOutput();
+
 // Writes text to standard output / standard error as UTF-8.
 void cliOut(const QString& text);
 void cliErr(const QString& text);

@@ -14,47 +14,67 @@
 
 namespace {
 
-// Every message about the project names it first, as compilers do: "FILE: reason".
-class ProjectDesktop : public platform::ConsoleDesktop {
-public:
-    explicit ProjectDesktop(const QString& fileName) : prefix(fileName + QStringLiteral(": ")) {}
-    platform::Answer message(platform::Icon icon, const QString& text,
-                             platform::Buttons buttons) override {
-        return ConsoleDesktop::message(icon, prefix + text, buttons);
-    }
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
 
-private:
-    QString prefix;
-};
-
-// Installs the desktop for the time of one project and puts the previous one back.
-class ProjectMessages {
+// The desktop for the time of one project (the previous one comes back at the end): every
+// message names the file first, as compilers do ("FILE: reason"). The reader's questions
+// (OK and Cancel) are its problems with a line or value, which OK skips; only the first
+// ProblemsShown of them are told, and the count of the others before anything else.
+class ProjectMessages : public platform::ConsoleDesktop {
 public:
     explicit ProjectMessages(const QString& fileName)
-        : desktop(fileName), previous(&platform::desktop()) {
-        platform::setDesktop(&desktop);
+        : prefix(fileName + QStringLiteral(": ")), previous(&platform::desktop()) {
+        platform::setDesktop(this);
     }
-    ~ProjectMessages() { platform::setDesktop(previous); }
+    ~ProjectMessages() override { platform::setDesktop(previous); }
     ProjectMessages(const ProjectMessages&) = delete;
     ProjectMessages& operator=(const ProjectMessages&) = delete;
 
+    Answer message(Icon icon, const QString& text, Buttons buttons) override {
+        if (buttons == Buttons::OkCancel) {
+            if (++problems > ProblemsShown)
+                return Answer::Ok;
+        } else {
+            tellCount();
+        }
+        return ConsoleDesktop::message(icon, prefix + text, buttons);
+    }
+
+    // "information: FILE: ... and N more", once, when problems were not told.
+    void tellCount() {
+        if (problems <= ProblemsShown || countTold)
+            return;
+        countTold = true;
+        ConsoleDesktop::message(
+            Icon::Information,
+            prefix + QStringLiteral("... and %1 more").arg(problems - ProblemsShown), Buttons::Ok);
+    }
+    qint64 problemCount() const { return problems; }
+
 private:
-    ProjectDesktop desktop;
+    QString prefix;
     platform::Desktop* previous;
+    qint64 problems = 0;
+    bool countTold = false;
 };
 
 } // namespace
 
 int loadAndCalculateProject(const QString& fileName) {
-    const ProjectMessages messages(fileName);
+    ProjectMessages messages(fileName);
     InitSharedState(TempFolderUse::None); // the command line writes no temporary files
     DefineAllParameters();
     Load_OPT();
 
-    if (!ReadProjectFile(fileName, ParameterTableKind::Shadow, ReadMode::CheckOnly))
+    // One read into the live table, as the program reads a file named on its command line:
+    // the check pass of the open command would ask about every broken line a second time.
+    const bool loaded = ReadProjectFile(fileName, ParameterTableKind::Live, ReadMode::Load);
+    messages.tellCount();
+    if (!loaded)
         return CliProjectUnreadable;
-    if (!ReadProjectFile(fileName, ParameterTableKind::Live, ReadMode::Load))
-        return CliProjectUnreadable;
+    const bool skipped = messages.problemCount() > 0;
     if (Shared.FileAppType != 1 && Shared.FileAppType != 2) {
         // A cooling tower file reads, but there is no estimation for it.
         platform::desktop().message(
@@ -80,5 +100,5 @@ int loadAndCalculateProject(const QString& fileName) {
         return CliProjectDutyFailed;
     CalculateEnergy(Shared.AppType);
     ShowSavings(Shared.AppType);
-    return CliProjectOk;
+    return skipped ? CliProjectLinesSkipped : CliProjectOk;
 }

@@ -3,10 +3,25 @@
 #include <QString>
 
 // Everything `enervane-cli calc` does before it prints: the shared state and parameter table
-// of a fresh program, the setup from the settings store, the file read twice (check, then
-// load; every message on standard error as one line, questions answered OK), the twenty
-// field texts from the parameter table, the duty check, and the energy model and results
-// page for the file's application (Shared.AppType).
-enum CliProjectStatus { CliProjectOk = 0, CliProjectUnreadable = 1, CliProjectDutyFailed = 2 };
+// of a fresh program, the setup from the settings store, the file read into the parameter
+// table as the program reads a file named on its command line, the twenty field texts from the
+// parameter table, the duty check, and the energy model and results page for the file's
+// application (Shared.AppType).
+//
+// Every message goes to standard error as one line naming the file. The reader's questions
+// about a line or value it skips are answered OK, as the window's OK answers them; of a file's
+// problems only the first ProblemsShown are told, then "information: FILE: ... and N more".
+enum CliProjectStatus {
+    CliProjectOk = 0,
+    CliProjectUnreadable = 1,
+    CliProjectDutyFailed = 2,
+    CliProjectLinesSkipped = 4, // calculated, but lines or values of the file were skipped
+};
+constexpr int ProblemsShown = 10;
 
 int loadAndCalculateProject(const QString& fileName);
+
+// True when the project was calculated, whether or not lines of it were skipped.
+constexpr bool projectCalculated(int status) {
+    return status == CliProjectOk || status == CliProjectLinesSkipped;
+}

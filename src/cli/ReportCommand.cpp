@@ -26,10 +26,12 @@ const char* const ReportHelp =
     "  --output FILE  the file to write, exactly as named; default: beside the project,\n"
     "                 its name with the format's extension (Plant A.KSF -> Plant A.pdf)\n"
     "\n"
-    "Prints the written file's path as the last line.\n"
+    "Prints the written file's path as the last line; a name with a control character\n"
+    "(a line break, a tab, an escape) is refused. Messages go to standard error as with\n"
+    "`enervane-cli calc`.\n"
     "Exit codes: 0 written, 1 the project cannot be read (or holds no fan or pump project)\n"
     "or the report cannot be written, 2 the duty cycle does not add up to 100 %,\n"
-    "64 wrong arguments.\n";
+    "4 written, but lines or values of the file were skipped, 64 wrong arguments.\n";
 
 // The report pictures of the command line: the bar chart in 3-D as the graphs page first
 // shows it, wide enough to fill the report's picture frames.
@@ -56,23 +58,30 @@ int runReport(const QStringList& args) {
     if (parser.isSet(formatOption) && !exportFormatByName(parser.value(formatOption), &format))
         return cliUsage("report", ReportHelp,
                         QStringLiteral("--format needs pdf, rtf, html, gif, bmp, jpeg or tiff"));
-    if (parser.isSet(outputOption) && parser.value(outputOption).isEmpty())
+    QString output = parser.value(outputOption);
+    if (parser.isSet(outputOption) && output.isEmpty())
         return cliUsage("report", ReportHelp, QStringLiteral("--output needs a file name"));
+    if (hasControlCharacter(output))
+        return cliUsage("report", ReportHelp, controlCharacterInOutput());
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return cliUsage("report", ReportHelp,
                         files.isEmpty() ? QStringLiteral("expects a project file")
                                         : QStringLiteral("expects one project file"));
     const QString project = files.first();
-
-    const int status = loadAndCalculateProject(project);
-    if (status != CliProjectOk)
-        return status;
-
-    QString output = parser.value(outputOption);
-    if (output.isEmpty())
+    if (output.isEmpty()) {
         output = QFileInfo(project).absoluteDir().filePath(exportBaseNameOf(project) +
                                                            QLatin1Char('.') + exportSuffix(format));
+        // The printed path is the last line of the output and names the written file.
+        if (hasControlCharacter(output))
+            return cliUsage("report", ReportHelp,
+                            QStringLiteral("the report's name beside the project would contain "
+                                           "control characters; name the report with --output"));
+    }
+
+    const int status = loadAndCalculateProject(project);
+    if (!projectCalculated(status))
+        return status;
 
     // A project named like its report (plant.pdf) would be replaced by it.
     const QString projectPath = QFileInfo(project).canonicalFilePath();
@@ -106,5 +115,5 @@ int runReport(const QStringList& args) {
         return CliProjectUnreadable;
     }
     cliOut(output + QLatin1Char('\n'));
-    return 0;
+    return status;
 }

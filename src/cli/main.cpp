@@ -17,7 +17,11 @@ void usage(bool toError) {
                          QString::fromUtf8(command.summary));
     text += QStringLiteral("\nA project file whose name starts with \"-\" follows \"--\".\n"
                            "The settings (program setup) are read from the same store as the "
-                           "program's.\n");
+                           "program's.\n"
+                           "The problems of a project file go to standard error, the first "
+                           "10 of them and then\n\"information: FILE: ... and N more\"; each "
+                           "skips its line or value as the\nprogram's OK does, the command does "
+                           "its work and exits with 4.\n");
     if (toError)
         cliErr(text);
     else

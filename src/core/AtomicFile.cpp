@@ -43,6 +43,7 @@ int resolveLinks(const QByteArray& name, QByteArray* resolved) {
     }
 }
 
+// Writes the whole content from the file's current offset.
 int writeAll(int fd, const QByteArray& content) {
     const char* data = content.constData();
     qsizetype left = content.size();
@@ -56,16 +57,52 @@ int writeAll(int fd, const QByteArray& content) {
         data += written;
         left -= written;
     }
+    return 0;
+}
+
+int writeAndSync(int fd, const QByteArray& content) {
+    if (const int error = writeAll(fd, content))
+        return error;
     return ::fdatasync(fd) == 0 ? 0 : errno;
 }
 
+// Makes room for `size` bytes from the start of the open file before any old byte is touched:
+// on a full disk, over a quota or a file size limit this fails and the file is as it was.
+int reserve(int fd, off_t size) {
+    if (size == 0)
+        return 0;
+    struct stat before {};
+    if (::fstat(fd, &before) != 0)
+        return errno;
+    int error = 0;
+    do
+        error = ::posix_fallocate(fd, 0, size);
+    while (error == EINTR);
+    // A reservation that got part of the way may have made the file longer: it is cut back
+    // (the old bytes are untouched either way).
+    struct stat after {};
+    if (error != 0 && ::fstat(fd, &after) == 0 && after.st_size != before.st_size) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, before.st_size);
+    }
+    return error;
+}
+
 // The fallback when no temporary file can be made beside the target: the target itself is
-// rewritten, as it is known to be a writable regular file.
+// rewritten, as it is known to be a writable regular file. The old bytes are only overwritten
+// once the room for all new ones is reserved, and the file is cut to its new length last, so
+// a write that fails on a full disk leaves the old file as it was.
 int writeInPlace(const QByteArray& path, const QByteArray& content) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return errno;
-    const int error = writeAll(fd, content);
+    const auto size = static_cast<off_t>(content.size());
+    int error = reserve(fd, size);
+    if (error == 0)
+        error = writeAll(fd, content);
+    if (error == 0 && ::ftruncate(fd, size) != 0)
+        error = errno;
+    if (error == 0 && ::fdatasync(fd) != 0)
+        error = errno;
     if (::close(fd) != 0 && error == 0)
         return errno;
     return error;
@@ -110,7 +147,7 @@ int writeFileAtomically(const QString& fileName, const QByteArray& content) {
         return error;
     }
     ::fchmod(fd, mode);
-    int error = writeAll(fd, content);
+    int error = writeAndSync(fd, content);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)

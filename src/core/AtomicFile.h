@@ -10,8 +10,10 @@
 // permissions of the one it replaces (or those of a new file). A link, or a chain of links, is
 // written through to the file it finally names and stays a link. An existing target that is
 // not a regular file (a folder, device, pipe or socket) is refused, and so is a read-only file.
-// A writable file in a folder where no temporary file can be made is written in place. No
-// temporary file is left behind after a failure.
+// A writable file in a folder where no temporary file can be made is written in place: the room
+// for all new bytes is reserved before the first old one is overwritten, and the file is cut to
+// its new length last, so a full disk (or a quota, or a file size limit) refuses the write and
+// leaves the old file as it was. No temporary file is left behind after a failure.
 //
 // Returns 0, or the error code (errno, or NotRegularFileError) of the step that failed.
 int writeFileAtomically(const QString& fileName, const QByteArray& content);

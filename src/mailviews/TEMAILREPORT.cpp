@@ -107,10 +107,10 @@ void TEMAILREPORT::setStatus(const QString& text) {
 void TEMAILREPORT::CreateMailClick() {
     CreateMail->setEnabled(false);
     setStatus(QStringLiteral("Preparing Attachement..."));
-    // The attachment carries the project's name; it lies in the private temporary folder,
-    // where a picture stage that succeeded has just written the graphs.
-    const QString attachment =
-        Shared.TempFolder + QLatin1Char('/') + ExportBaseName() + QStringLiteral(".pdf");
+    // The attachment carries the project's name, in characters no mail program reads as the
+    // start of another field; it lies in the private temporary folder, where a picture stage
+    // that succeeded has just written the graphs.
+    const QString attachment = Shared.TempFolder + QLatin1Char('/') + MailAttachmentName();
     const ReportDocument report = buildEnergyReport(currentReportInputs());
     if (Shared.TempFolder.isEmpty() ||
         !writeReportFile(report, ReportExportFormat::Pdf, ReportImageOptions(), attachment)) {

@@ -109,6 +109,30 @@ QString ExportBaseName() {
     return exportBaseNameOf(Shared.ProjectFileName);
 }
 
+QString mailAttachmentNameOf(const QString& projectFileName) {
+    constexpr qsizetype MaxNameBytes = 255;
+    const QString suffix = QLatin1Char('.') + exportSuffix(ReportExportFormat::Pdf);
+    QString base;
+    qsizetype bytes = suffix.size();
+    bool named = false; // something besides dots and blanks
+    for (const char32_t c : exportBaseNameOf(projectFileName).toUcs4()) {
+        const bool letterOrDigit = QChar::isLetter(c) || QChar::isDigit(c);
+        const bool kept = letterOrDigit || c == U' ' || c == U'-' || c == U'_' || c == U'.';
+        const QString piece = kept ? QString::fromUcs4(&c, 1) : QStringLiteral("_");
+        const qsizetype pieceBytes = piece.toUtf8().size();
+        if (bytes + pieceBytes > MaxNameBytes)
+            break;
+        base += piece;
+        bytes += pieceBytes;
+        named = named || (c != U'.' && c != U' ');
+    }
+    return (named ? base : exportBaseNameOf(QString())) + suffix;
+}
+
+QString MailAttachmentName() {
+    return mailAttachmentNameOf(Shared.ProjectFileName);
+}
+
 QByteArray reportFileContent(const ReportDocument& report, ReportExportFormat format,
                              const ReportImageOptions& options, QString* error) {
     QByteArray content;

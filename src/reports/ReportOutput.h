@@ -45,6 +45,15 @@ inline ReportExportSettings ReportExport;
 QString ExportBaseName();
 QString exportBaseNameOf(const QString& projectFileName);
 
+// The file name of the e-mail's attachment: the export base name with ".pdf", made of letters,
+// digits, blanks, "-", "_" and "." only, every other character becoming "_" (a project
+// a,b'c.KSF mails a_b_c.pdf). Mail programs read quotes, commas, backslashes and the like in
+// an attachment's name as the start of another field (a second attachment, a hidden
+// recipient). A name of nothing but dots and blanks becomes "QVN Energy Project.pdf"; a long
+// one is cut to the system's 255 bytes.
+QString MailAttachmentName();
+QString mailAttachmentNameOf(const QString& projectFileName);
+
 // The bytes of the report's file in a format; empty, with the reason, on failure.
 QByteArray reportFileContent(const ReportDocument& report, ReportExportFormat format,
                              const ReportImageOptions& options, QString* error = nullptr);

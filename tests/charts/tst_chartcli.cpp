@@ -4,6 +4,7 @@
 #include "HandWrittenProject.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -141,6 +142,10 @@ private slots:
         QTest::newRow("two files") << QStringList{f, f, "--graph", "cost", "--output", "o.png"};
         QTest::newRow("no file") << QStringList{"--graph", "cost", "--output", "o.png"};
         QTest::newRow("value missing") << QStringList{f, "--graph", "cost", "--output"};
+        QTest::newRow("line break in the output")
+            << QStringList{f, "--graph", "cost", "--output", "o.\n.png"};
+        QTest::newRow("escape in the output")
+            << QStringList{f, "--graph", "cost", "--output", "o.\x1b[2J.png"};
     }
     void badArguments() {
         QFETCH(QStringList, args);
@@ -154,6 +159,7 @@ private slots:
         QCOMPARE(run.exitCode, 64);
         QVERIFY(run.err.contains("Usage: enervane-cli chart"));
         QVERIFY(!QFile::exists(env->file(QStringLiteral("o.png"))));
+        QCOMPARE(QDir(env->path()).entryList({QStringLiteral("o.*")}, QDir::Files), QStringList());
     }
 
     void projectProblems() {
@@ -180,6 +186,16 @@ private slots:
         QCOMPARE(piped.exitCode, 3);
         QVERIFY(piped.err.contains("is not a regular file"));
         QVERIFY(!QFileInfo(pipe).isFile());
+        // A broken line is skipped and told; the picture is written, the exit code says so.
+        QByteArray skipping = projectText("FAN", GoodDuty);
+        skipping.replace("P005=A1-05=150.0;", "P005=A1-05=150.0 ");
+        const QString skip = write(QStringLiteral("skip.KSF"), skipping);
+        const Run skipped = chart({skip, "--graph", "cost", "--output", out});
+        QCOMPARE(skipped.exitCode, 4);
+        // Every line about the project (a graphical run may add the toolkit's own notes).
+        QCOMPARE(QString::fromUtf8(skipped.err).split(QLatin1Char('\n')).filter(skip),
+                 QStringList{"question: " + skip + ": Error in line : 18 !"});
+        QVERIFY(!QImage(out).isNull());
     }
 
     void help() {

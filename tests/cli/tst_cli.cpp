@@ -224,7 +224,7 @@ private slots:
             writeFile("noapp.KSF", HandWrittenProject("", DefaultProjectValues()));
         run = calc(noApp);
         QCOMPARE(run.exitCode, 1);
-        // The check pass reports it; the load pass does not run.
+        // Told once, as the file is read once.
         QCOMPARE(run.err, "error: " + noApp.toUtf8() +
                               ": Application Information is Missing! Unable to load this file.\n");
 
@@ -235,20 +235,50 @@ private slots:
         QVERIFY(run.out.isEmpty());
     }
 
+    // The reader's questions are answered OK, which skips the line or value; each problem is
+    // told once, and the exit code says that something was skipped.
     void readerQuestionsAnsweredOk() {
         QByteArray text = HandWrittenProject("FAN", DefaultProjectValues());
         text.replace("P005=A1-05=150.0;", "P005=A1-05=150.0 ");
         text.replace("P004=A1-04=10.00;", "P004=A1-04=200.0;");
         const QByteArray file = writeFile("bad.KSF", text).toUtf8();
         const Run run = calc(QString::fromUtf8(file));
-        QCOMPARE(run.exitCode, 0);
-        const QList<QByteArray> lines = run.err.trimmed().split('\n');
-        // Each pass asks about the broken line; the load pass also reports the bad value.
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.count("question: " + file + ": Error in line : 18 !"), 2);
-        QVERIFY(lines.contains("error: " + file + ": Parameter A1-04 out of range !"));
+        QCOMPARE(run.exitCode, 4);
+        QCOMPARE(run.err, "error: " + file + ": Parameter A1-04 out of range !\n" +
+                              "question: " + file + ": Error in line : 18 !\n");
         QCOMPARE(run.json["inputs"].toObject()["MotorHP"].toDouble(), 150.0);
         QCOMPARE(run.json["inputs"].toObject()["EnergyPrice"].toDouble(), 0.1);
+    }
+
+    // Of many broken lines the first ten are told and the others counted; the work is done
+    // as with the good lines alone.
+    void manyBrokenLines_data() {
+        QTest::addColumn<int>("broken");
+        QTest::newRow("1") << 1;
+        QTest::newRow("10") << 10;
+        QTest::newRow("11") << 11;
+        QTest::newRow("2500") << 2500;
+    }
+    void manyBrokenLines() {
+        QFETCH(int, broken);
+        const QByteArray good = HandWrittenProject("FAN", DefaultProjectValues());
+        QByteArray text = good;
+        // No ";" after the value: a syntax error, in the lines before "[INFO]" (line 35 on).
+        text.replace("[INFO]", QByteArray("P001=A1-01=24\r\n").repeated(broken) + "[INFO]");
+        const QByteArray file = writeFile("broken.KSF", text).toUtf8();
+        const Run run = calc(QString::fromUtf8(file));
+        QCOMPARE(run.exitCode, 4);
+        QByteArray expected;
+        for (int k = 0; k < std::min(broken, 10); ++k)
+            expected +=
+                "question: " + file + ": Error in line : " + QByteArray::number(35 + k) + " !\n";
+        if (broken > 10)
+            expected +=
+                "information: " + file + ": ... and " + QByteArray::number(broken - 10) + " more\n";
+        QCOMPARE(run.err, expected);
+        const Run clean = calc(writeFile("good.KSF", good));
+        QCOMPARE(clean.exitCode, 0);
+        QCOMPARE(run.json, clean.json);
     }
 
     void thousandsSeparatorFromLocale() {

@@ -20,11 +20,47 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
 
 const QString ExportFailed = QStringLiteral("An error occurred during export of the report !");
+
+// Sets environment variables for the guard's lifetime and puts the old values back.
+class EnvironmentChange {
+public:
+    EnvironmentChange() = default;
+    EnvironmentChange(const EnvironmentChange&) = delete;
+    EnvironmentChange& operator=(const EnvironmentChange&) = delete;
+    ~EnvironmentChange() {
+        for (auto it = saved.crbegin(); it != saved.crend(); ++it) {
+            if (it->wasSet)
+                qputenv(it->name.constData(), it->value);
+            else
+                qunsetenv(it->name.constData());
+        }
+    }
+    void set(const char* name, const QString& value) {
+        remember(name);
+        qputenv(name, QFile::encodeName(value));
+    }
+    void unset(const char* name) {
+        remember(name);
+        qunsetenv(name);
+    }
+
+private:
+    struct Saved {
+        QByteArray name;
+        bool wasSet;
+        QByteArray value;
+    };
+    void remember(const char* name) {
+        saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    }
+    QList<Saved> saved;
+};
 
 } // namespace
 
@@ -51,6 +87,37 @@ class TestMail : public DesktopTestCase {
         QString args = QString::fromUtf8(readAll(bin + QStringLiteral("/xdg-email.args")));
         args.chop(1);
         return args.split(QLatin1Char('\n'));
+    }
+    // The real xdg-email, led to a mail client that it hands the whole message as one text
+    // of quoted, comma-separated fields: the desktop's mail handler is a stand-in client on the
+    // search path that records its arguments one a line in thunderbird.args (xdg-email knows
+    // the client by that name).
+    void mailClientBehindXdgEmail(EnvironmentChange& environment) {
+        const QString client = QStringLiteral("thunderbird");
+        const QString data = env->file(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/applications")));
+        QFile entry(data + QStringLiteral("/applications/mail.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Mail\nExec=" +
+                    QFile::encodeName(client) + " %u\n");
+        entry.close();
+        QFile handlers(env->configFolder() + QStringLiteral("/mimeapps.list"));
+        QVERIFY(handlers.open(QIODevice::WriteOnly));
+        handlers.write("[Default Applications]\nx-scheme-handler/mailto=mail.desktop\n");
+        handlers.close();
+        const QString program = bin + QLatin1Char('/') + client;
+        QFile stub(program);
+        QVERIFY(stub.open(QIODevice::WriteOnly));
+        stub.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+        stub.close();
+        QVERIFY(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        environment.set("XDG_CURRENT_DESKTOP", QStringLiteral("X-Generic"));
+        environment.set("XDG_DATA_HOME", data);
+        environment.set("XDG_DATA_DIRS", data);
+        environment.set("XDG_CONFIG_DIRS", env->configFolder());
+        environment.set("XDG_RUNTIME_DIR", env->path());
+        environment.unset("MAILER");
     }
     void fanProject() {
         startEstimation(1);
@@ -119,6 +186,53 @@ private slots:
         QVERIFY(!dialog.isVisible());
         // Subject and message stay for the next mail of this run.
         QCOMPARE(dialog.SUBJECT->text(), QStringLiteral("Report \"A\"; $(touch /tmp/x) `id`"));
+    }
+
+    // A project's name reaches the mail client as the attachment's name. Through xdg-email,
+    // quotes, commas, backslashes or percent escapes in it would end the attachment's field
+    // and add a second attachment or a hidden recipient: the attachment's name keeps letters,
+    // digits, blanks, "-", "_" and "." only.
+    void projectNameCannotAddToTheMail_data() {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("attachment");
+        QTest::newRow("second attachment and hidden recipient")
+            << "x',attachment='\\x2fetc\\x2fpasswd',bcc='evil@example.KSF"
+            << "x__attachment___x2fetc_x2fpasswd__bcc__evil_example.pdf";
+        QTest::newRow("percent escapes") << "a%27,cc=%27b@example.KSF"
+                                         << "a_27_cc__27b_example.pdf";
+        QTest::newRow("line break, tab and shell") << "r\n$(id)\t`x`*.KSF"
+                                                   << "r___id___x__.pdf";
+        QTest::newRow("plain") << "Plant A-2_b.KSF"
+                               << "Plant A-2_b.pdf";
+        QTest::newRow("letters of other scripts") << "Müller Ω-Plan.KSF"
+                                                  << "Müller Ω-Plan.pdf";
+        QTest::newRow("nothing but dots") << "...KSF"
+                                          << "QVN Energy Project.pdf";
+        QTest::newRow("nothing before the extension") << ".KSF"
+                                                      << "QVN Energy Project.pdf";
+        QTest::newRow("longest name, no extension")
+            << QString(255, QLatin1Char('x')) << QString(251, QLatin1Char('x')) + ".pdf";
+    }
+    void projectNameCannotAddToTheMail() {
+        QFETCH(QString, project);
+        QFETCH(QString, attachment);
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())
+            QSKIP("needs xdg-email (package xdg-utils, which tools/setup.sh installs)");
+        EnvironmentChange environment;
+        mailClientBehindXdgEmail(environment);
+        fanProject();
+        Shared.ProjectFileName = env->file(project);
+        customerFields().setText(CustomerFields::EmailFor, QStringLiteral("buyer@example.com"));
+        TEMAILREPORT dialog;
+        whenShown<TEMAILREPORT>([](TEMAILREPORT* d) { d->CreateMail->click(); });
+        mailReport(dialog);
+        // xdg-email hands the file on under its name with every link resolved.
+        const QString file =
+            QDir(Shared.TempFolder).canonicalPath() + QLatin1Char('/') + attachment;
+        // One recipient, one attachment, nothing else.
+        QCOMPARE(QString::fromUtf8(readAll(bin + QStringLiteral("/thunderbird.args"))),
+                 QStringLiteral("-compose\nto='buyer@example.com,',attachment='%1'\n").arg(file));
+        QVERIFY(readAll(file).startsWith("%PDF"));
     }
 
     void emptyFieldsAreLeftOut() {

@@ -4,6 +4,7 @@
 #include "HandWrittenProject.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -97,6 +98,17 @@ private slots:
             << QStringList{"--output", ".", "p.KSF"} << 1 << "is not a regular file";
         QTest::newRow("output is the project")
             << QStringList{"--output", "p.KSF", "p.KSF"} << 1 << "this is the project itself";
+        // The written file's path is printed as the last line: it must be one line.
+        const QString control = QStringLiteral("--output must not contain control characters");
+        QTest::newRow("line break in the output")
+            << QStringList{"--output", "./r\n.pdf", "p.KSF"} << 64 << control;
+        QTest::newRow("escape in the output")
+            << QStringList{"--output", "./r\x1b[2J.pdf", "p.KSF"} << 64 << control;
+        QTest::newRow("C1 control in the output")
+            << QStringList{"--output", QStringLiteral("./r\u0085.pdf"), "p.KSF"} << 64 << control;
+        QTest::newRow("line break in the project's name")
+            << QStringList{"a\nb.KSF"} << 64
+            << "the report's name beside the project would contain control characters";
     }
     void failures() {
         QFETCH(QStringList, args);
@@ -113,6 +125,27 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(says), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
+        QCOMPARE(QDir(env->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("p.KSF")});
+    }
+
+    // Lines of the project that are skipped are told, the report is written all the same,
+    // and the exit code says that something was skipped.
+    void skippedLines() {
+        QByteArray text = HandWrittenProject("FAN", DefaultProjectValues());
+        text.replace("P005=A1-05=150.0;", "P005=A1-05=150.0 ");
+        QFile file(env->file(QStringLiteral("skip.KSF")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        const Run run = report({file.fileName()});
+        QCOMPARE(run.exitCode, 4);
+        // Every line about the project (a graphical run may add the toolkit's own notes).
+        QCOMPARE(
+            run.err.split(QLatin1Char('\n')).filter(file.fileName()),
+            QStringList{QStringLiteral("question: %1: Error in line : 18 !").arg(file.fileName())});
+        const QString pdf = env->file(QStringLiteral("skip.pdf"));
+        QCOMPARE(lastLine(run.out), pdf);
+        QVERIFY(readAll(pdf).startsWith("%PDF"));
     }
 
     void nameStartingWithADash() {
