@@ -40,7 +40,8 @@ void fieldExit(int n);
 bool KEYLOCK(QChar key);
 
 // A new project: parameters 1 to 19 at their new-project values (parameter 20, the kind of
-// incentive, stays) and the ten customer fields emptied.
+// incentive, stays), the lifetime inputs at the setup's defaults and the ten customer fields
+// emptied.
 void set_default_values();
 
 // The duty defaults button: A110 .. A119 get "1", "2", "9", "17", "24", "17", "13", "11", "6",
