@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the project file reader, the way the open command reads a file:
 // a check pass on the shadow table, then a load into the live table, and once more with the
 // user cancelling at the first question. Whatever the bytes, the reader must not crash, hang
-// or leak, and the live table may only ever hold values inside their limits.
+// or leak, and the live table and the lifetime inputs may only ever hold values inside their
+// limits.
 
+#include "core/AnalysisInputs.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
@@ -49,6 +51,12 @@ void checkLimits() {
     }
     for (const QString& line : Shared.InfoTextLines) {
         if (line.size() > 60)
+            std::abort();
+    }
+    for (int i = 0; i < AnalysisInputCount; ++i) {
+        const AnalysisInput& input = analysisInput(i);
+        const double value = Analysis.*input.value;
+        if (!(value >= input.minimum && value <= input.maximum))
             std::abort();
     }
 }

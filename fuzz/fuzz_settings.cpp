@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the setup options as the program reads them at start-up: the bytes
 // become the settings store's file in a private configuration folder, then Load_OPT reads it.
 // Whatever the file holds, every curve point must end up a finite value within 0..1 (a stored
-// value that is malformed or outside 0..1 gives the default), the texts stay within their
-// lengths, every live value is what the store now says, and nothing reaches the user.
+// value that is malformed or outside 0..1 gives the default), every lifetime default within its
+// input's range, the texts stay within their lengths, every live value is what the store now
+// says, and nothing reaches the user.
 
+#include "core/AnalysisInputs.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TReg.h"
@@ -120,6 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const double value : *curve)
             check(std::isfinite(value) && value >= 0 && value <= 1);
     }
+
+    for (int input = 0; input < AnalysisInputCount; ++input) {
+        const AnalysisInput& entry = analysisInput(input);
+        const double value = Setup.AnalysisDefaults.*entry.value;
+        check(value >= entry.minimum && value <= entry.maximum);
+        // The live value is what the store now holds, or the default where that is malformed.
+        double stored = 0;
+        if (!readAnalysisDefault(reg, input, &stored))
+            stored = entry.setting().defaultNumber();
+        check(stored == value);
+    }
+    check(Setup.LifetimePage == storedFlag(reg, setting(SettingLifetimePage)));
 
     check(Setup.Custom1Name.size() <= 30 && Setup.Custom2Name.size() <= 30);
     check(Setup.ClosingLine1.size() <= 80 && Setup.ClosingLine2.size() <= 80);

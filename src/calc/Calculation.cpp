@@ -6,6 +6,7 @@
 #include "calc/ResultsPage.h"
 #include "calc/Savings.h"
 #include "calc/WizardFields.h"
+#include "core/AnalysisInputs.h"
 #include "core/Numbers.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
@@ -168,6 +169,7 @@ void CalculateEnergy(int app) {
     in.MotorHP = Results.MotorHP;
     in.MotorEfficiency = Results.MotorEfficiency;
     in.DriveEfficiency = Results.DriveEfficiency;
+    in.StaticHead = static_cast<double>(Analysis.StaticHeadPercent / 100.0L);
     for (const ControlMethod& method : application.methods)
         store(Results, method,
               method.isDrive() ? computeDrive(in, profile.Hours)

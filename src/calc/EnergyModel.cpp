@@ -133,6 +133,11 @@ long double cube(int k) {
     return m * 0.1L * m * 0.1L * m * 0.1L;
 }
 
+long double systemCurve(int k, long double h) {
+    const long double q = (10 - k) * 0.1L;
+    return q * (h + (1 - h) * q * q);
+}
+
 double roundToCents(long double value) {
     if (!std::isfinite(value))
         return static_cast<double>(value);
@@ -158,8 +163,10 @@ MethodResult computeDrive(const EnergyInputs& in, const PointArray& hours) {
     if (!std::isfinite(in.DriveEfficiency) || in.DriveEfficiency == 0)
         return unavailable();
     MethodResult m;
+    // Without static head the drive follows the cube law, computed exactly as it always was.
     for (int k = 0; k < 10; ++k)
-        m.HP[k] = static_cast<double>(cube(k) * in.MotorHP);
+        m.HP[k] = static_cast<double>(
+            (in.StaticHead == 0 ? cube(k) : systemCurve(k, in.StaticHead)) * in.MotorHP);
     costs(m, in,
           static_cast<long double>(in.MotorEfficiency) *
               static_cast<long double>(in.DriveEfficiency),

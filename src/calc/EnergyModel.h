@@ -18,6 +18,7 @@ struct EnergyInputs {
     double MotorHP = 0;
     double MotorEfficiency = 0;
     double DriveEfficiency = 0;
+    double StaticHead = 0; // the share of the design head that is static lift, 0 .. 0.9
 };
 
 struct OperatingProfile {
@@ -51,7 +52,11 @@ long double cube(int k);
 // zero. A value that is not finite comes back unchanged.
 double roundToCents(long double value);
 
-// The drive: shaft power cube(k) x MotorHP, cost divisor MotorEfficiency x DriveEfficiency.
+// (m x 0.1) x (h + (1 - h) x (m x 0.1)^2) with m = 10 - k: the share of full power a fan or
+// pump needs at flow point k against a system whose head is the share h static lift.
+long double systemCurve(int k, long double h);
+// The drive: shaft power cube(k) x MotorHP, or systemCurve(k, StaticHead) x MotorHP when
+// there is static head; cost divisor MotorEfficiency x DriveEfficiency.
 MethodResult computeDrive(const EnergyInputs& in, const PointArray& hours);
 // A throttling method: shaft power cube(k) x MotorHP / curve[k], cost divisor
 // MotorEfficiency.

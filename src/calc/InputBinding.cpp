@@ -2,11 +2,13 @@
 
 #include "calc/Calculation.h"
 #include "calc/WizardFields.h"
+#include "core/AnalysisInputs.h"
 #include "core/Numbers.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
 #include "platform/Desktop.h"
+#include "setup/SetupOptions.h"
 
 #include <algorithm>
 #include <utility>
@@ -185,6 +187,7 @@ bool holdTypingLimit(const QString& held, QString& edited, int limit, int* curso
 
 void set_default_values() {
     resetParametersToDefaults();
+    Analysis = Setup.AnalysisDefaults;
     CustomerFields& fields = customerFields();
     for (int field = 0; field < CustomerFields::Count; ++field)
         fields.setText(static_cast<CustomerFields::Field>(field), QString());

@@ -61,7 +61,8 @@ bool filterFieldText(int n, QString& text);
 bool holdTypingLimit(const QString& held, QString& edited, int limit, int* cursor = nullptr);
 
 // A new project: parameters 1 to 19 at their new-project values (parameter 20, the kind of
-// incentive, stays) and the ten customer fields emptied.
+// incentive, stays), the lifetime inputs at the setup's defaults and the ten customer fields
+// emptied.
 void set_default_values();
 
 // The duty defaults button: A110 .. A119 get "1", "2", "9", "17", "24", "17", "13", "11", "6",

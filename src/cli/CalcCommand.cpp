@@ -1,21 +1,29 @@
+#include "analysis/LifetimeAnalysis.h"
 #include "calc/CalcResults.h"
+#include "calc/Calculation.h"
 #include "calc/ControlMethods.h"
 #include "calc/ResultsPage.h"
 #include "cli/CliCommand.h"
 #include "cli/CliProject.h"
+#include "core/AnalysisInputs.h"
 #include "core/SharedState.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
 
 const char* const CalcHelp =
-    "Usage: enervane-cli calc [--] FILE.KSF\n"
+    "Usage: enervane-cli calc [--static-head PERCENT] [--service-life YEARS]\n"
+    "                         [--escalation PERCENT] [--discount-rate PERCENT]\n"
+    "                         [--emission-factor KG] [--] FILE.KSF\n"
     "\n"
     "Calculates the estimation of a project file as the program does when it opens it:\n"
     "the program setup (efficiency curves, custom control methods) comes from the\n"
@@ -25,6 +33,16 @@ const char* const CalcHelp =
     "broken line or a value it cannot take are answered OK, which skips the line or\n"
     "value as in the program; of these the first 10 are told, then\n"
     "\"information: FILE: ... and N more\".\n"
+    "\n"
+    "These options replace the project's lifetime inputs for this run (the file is not\n"
+    "changed):\n"
+    "  --static-head PERCENT      static lift, percent of the design head, 0 to 90\n"
+    "                             (one decimal); 0 is the cube law\n"
+    "  --service-life YEARS       service life of the drive, 1 to 40 (whole years)\n"
+    "  --escalation PERCENT       energy price escalation per year, -10 to 20\n"
+    "  --discount-rate PERCENT    discount rate per year, 0 to 30\n"
+    "  --emission-factor KG       kg CO2 per kWh, 0 to 2 (four decimals)\n"
+    "Values are rounded to their decimals, halves away from zero.\n"
     "\n"
     "Prints one JSON object on standard output:\n"
     "  application          \"FAN\" or \"PUMP\"\n"
@@ -40,12 +58,24 @@ const char* const CalcHelp =
     "                       show; its numbers are then 0)\n"
     "  page                 every control of the results page by name: text, visible,\n"
     "                       color (\"black\" or \"red\")\n"
+    "  lifetime             StaticHeadPercent, ServiceLifeYears, EscalationPercent,\n"
+    "                       DiscountRatePercent, EmissionFactorKgPerKWh, DriveAnnualKWh,\n"
+    "                       and methods: the drive against AcrossLine (no speed control)\n"
+    "                       and every other method of the application, both custom\n"
+    "                       controls included: AnnualKWh, KWhSaved, CO2SavedKg,\n"
+    "                       NetLifetimeSavings, NPV, IRRPercent, DiscountedPaybackYears\n"
+    "                       (null where there is none: an unavailable method, no rate of\n"
+    "                       return, no payback within the service life)\n"
     "Numbers read back as exactly the doubles the program computed; money texts use the\n"
     "locale's thousands separator.\n"
     "\n"
     "Exit codes: 0 calculated, 1 the file cannot be read (or holds no fan or pump\n"
-    "project), 2 the duty cycle does not add up to 100 %, 4 calculated, but lines or\n"
-    "values of the file were skipped, 64 wrong arguments.\n";
+    "project), 2 the duty cycle does not add up to 100 % or a lifetime option's value is\n"
+    "outside its range, 4 calculated, but lines or values of the file were skipped,\n"
+    "64 wrong arguments (a lifetime option's value that is not a number included).\n";
+
+// A lifetime option's value outside its range shares its exit code with a failed duty check.
+constexpr int CliValueOutOfRange = 2;
 
 QJsonValue number(double value) {
     // Results never hold infinities or NaN; should one slip through, JSON gets 0. Qt writes
@@ -58,6 +88,34 @@ template <typename Array> QJsonArray numbers(const Array& values) {
     for (const auto value : values)
         array.append(number(static_cast<double>(value)));
     return array;
+}
+
+QJsonValue optionalNumber(const std::optional<double>& value) {
+    return value ? number(*value) : QJsonValue(QJsonValue::Null);
+}
+
+// The lifetime figures of the drive against every method it is compared with.
+QJsonObject lifetimeJson(const LifetimeResult& lifetime) {
+    QJsonObject json;
+    for (int i = 0; i < AnalysisInputCount; ++i) {
+        const AnalysisInput& input = analysisInput(i);
+        json.insert(QString::fromLatin1(input.name), number(lifetime.inputs.*input.value));
+    }
+    json.insert(QStringLiteral("DriveAnnualKWh"), optionalNumber(lifetime.DriveAnnualKWh));
+    QJsonObject methods;
+    for (const MethodLifetime& m : lifetime.methods)
+        methods.insert(QString::fromLatin1(m.key),
+                       QJsonObject{{QStringLiteral("AnnualKWh"), optionalNumber(m.AnnualKWh)},
+                                   {QStringLiteral("KWhSaved"), optionalNumber(m.KWhSaved)},
+                                   {QStringLiteral("CO2SavedKg"), optionalNumber(m.CO2SavedKg)},
+                                   {QStringLiteral("NetLifetimeSavings"),
+                                    optionalNumber(m.NetLifetimeSavings)},
+                                   {QStringLiteral("NPV"), optionalNumber(m.NPV)},
+                                   {QStringLiteral("IRRPercent"), optionalNumber(m.IRRPercent)},
+                                   {QStringLiteral("DiscountedPaybackYears"),
+                                    optionalNumber(m.DiscountedPaybackYears)}});
+    json.insert(QStringLiteral("methods"), methods);
+    return json;
 }
 
 QJsonObject methodJson(const CalcResults& r, const ControlMethod& method) {
@@ -105,7 +163,8 @@ QByteArray calculationJson(int app) {
                            {QStringLiteral("AcrossLineTotalCost"), number(r.AcrossLineTotalCost)},
                            {QStringLiteral("AcrossLineAvailable"), r.AcrossLineAvailable},
                            {QStringLiteral("methods"), methods},
-                           {QStringLiteral("page"), page}};
+                           {QStringLiteral("page"), page},
+                           {QStringLiteral("lifetime"), lifetimeJson(currentLifetime(app))}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -113,17 +172,66 @@ QByteArray calculationJson(int app) {
 
 int runCalc(const QStringList& args) {
     CliArguments arguments;
+    QCommandLineParser& parser = arguments.parser;
+    std::vector<QCommandLineOption> lifetimeOptions; // [AnalysisInputId]
+    for (int i = 0; i < AnalysisInputCount; ++i) {
+        const AnalysisInput& input = analysisInput(i);
+        lifetimeOptions.emplace_back(
+            QString::fromLatin1(input.option),
+            QStringLiteral("%1, %2").arg(QString::fromLatin1(input.unit), input.rangeText()),
+            QStringLiteral("value"));
+        parser.addOption(lifetimeOptions.back());
+    }
     parseCliArguments(arguments, "calc", CalcHelp, args);
     if (!arguments.ok)
         return CliUsageError;
     if (arguments.help)
         return 0;
-    const QStringList files = arguments.parser.positionalArguments();
+    const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return cliUsage("calc", CalcHelp, QStringLiteral("expects exactly one project file"));
+
+    // The options are checked before the project is read.
+    std::array<std::optional<double>, AnalysisInputCount> overrides{};
+    for (int i = 0; i < AnalysisInputCount; ++i) {
+        const QCommandLineOption& option = lifetimeOptions[static_cast<std::size_t>(i)];
+        if (!parser.isSet(option))
+            continue;
+        const AnalysisInput& input = analysisInput(i);
+        const QString text = parser.value(option);
+        const QString name = QStringLiteral("--") + QString::fromLatin1(input.option);
+        double value = 0;
+        switch (readAnalysisValue(input, text, &value)) {
+        case AnalysisValueStatus::Ok:
+            overrides[static_cast<std::size_t>(i)] = value;
+            break;
+        case AnalysisValueStatus::Malformed:
+            return cliUsage(
+                "calc", CalcHelp,
+                QStringLiteral("%1 needs a number with a point, not \"%2\"").arg(name, text));
+        case AnalysisValueStatus::OutOfRange:
+            cliErr(QStringLiteral("enervane-cli calc: %1 must be from %2 (%3), not %4\n")
+                       .arg(name, input.rangeText(), QString::fromLatin1(input.unit), text));
+            return CliValueOutOfRange;
+        }
+    }
+
     const int status = loadAndCalculateProject(files.first());
     if (!projectCalculated(status))
         return status;
+    bool overridden = false;
+    for (int i = 0; i < AnalysisInputCount; ++i) {
+        if (const auto& value = overrides[static_cast<std::size_t>(i)]) {
+            Analysis.*analysisInput(i).value = *value;
+            overridden = true;
+        }
+    }
+    // The static head changes the drive's power: the project is calculated again with the
+    // values of this run.
+    if (overridden) {
+        CalculateEnergy(Shared.AppType);
+        ShowSavings(Shared.AppType);
+    }
     const QByteArray json = calculationJson(Shared.AppType);
     std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
     std::fflush(stdout);

@@ -149,6 +149,17 @@ QString formatFixed(double value, int decimals) {
     return text;
 }
 
+QString formatFixedShort(double value, int decimals) {
+    QString text = formatFixed(value, decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
 QString FormatThousands(int decimals, float value) {
     QString sign;
     float magnitude = value;

@@ -26,6 +26,9 @@ int integerValue(const QString& text);
 // A value as the program writes numbers: fixed point, a point as decimal mark, no
 // separators, halves away from zero (taken on the exact binary value).
 QString formatFixed(double value, int decimals);
+// The same with as few decimals as the value needs, at most `decimals`: trailing zeros and a
+// trailing point are dropped ("2.5", "30", "0.373", "-10").
+QString formatFixedShort(double value, int decimals);
 
 // The value (taken as a 32-bit float) with 0 to 2 decimals, a point as decimal mark and
 // the locale's thousands separator (SharedState::ThousandsMark); halves away from zero.

@@ -67,6 +67,15 @@ constexpr std::array<Setting, SettingCount> makeTable() {
     table[SettingPreparedBy] = text("USER", "PREP");
     table[SettingCompanyInfo] = text("USER", "CPINFO");
     table[SettingToolBarLayout] = {MenuLayout, "TOOLBARS", "LAYOUT", "", SettingKind::Text};
+    table[SettingLifetimePage] = flag("PROGRAM", "L9", false);
+    // The lifetime inputs of a new project; 0.373 kg per kWh is the US grid average (823 lb
+    // per MWh).
+    constexpr const char* analysisKeys[5] = {"STATICHEAD", "LIFE", "ESCALATION", "DISCOUNT",
+                                             "CO2FACTOR"};
+    constexpr const char* analysisDefaults[5] = {"0", "15", "2.5", "5", "0.373"};
+    for (int i = 0; i < 5; ++i)
+        table[SettingAnalysisFirst + i] = {Setup, "ANALYSIS", analysisKeys[i], analysisDefaults[i],
+                                           SettingKind::Number};
     for (int curve = 0; curve < SetupCurveCount; ++curve)
         for (int point = 0; point < 10; ++point)
             table[SettingCurveFirst + curve * 10 + point] = {Setup, "EFF", CurveKeys[curve][point],
@@ -110,6 +119,10 @@ const Setting& optionSetting(int option) {
 const Setting& curveSetting(int curve, int point) {
     return setting(SettingCurveFirst + std::clamp(curve, 0, SetupCurveCount - 1) * 10 +
                    std::clamp(point, 0, 9));
+}
+
+const Setting& analysisSetting(int input) {
+    return setting(SettingAnalysisFirst + std::clamp(input, 0, 4));
 }
 
 QString readSetting(const TCustomRegistry& store, const Setting& entry) {

@@ -47,7 +47,13 @@ enum SettingId : int {
     SettingPreparedBy,                        // USER PREP
     SettingCompanyInfo,                       // USER CPINFO
     SettingToolBarLayout,                     // MENUG TOOLBARS LAYOUT, the tool bar's layout
-    SettingCurveFirst, // EFF VFDE100 .. C2E10: the six efficiency curves, ten points each
+    // PROGRAM L9: the report's lifetime and emissions page. Not one of the option flags
+    // L1 .. L8, which the setup window shows as its preference boxes.
+    SettingLifetimePage,
+    SettingAnalysisFirst, // ANALYSIS STATICHEAD, LIFE, ESCALATION, DISCOUNT, CO2FACTOR: the
+                          // lifetime inputs a new project starts with (AnalysisInputs.h)
+    SettingCurveFirst = SettingAnalysisFirst + 5, // EFF VFDE100 .. C2E10: the six efficiency
+                                                  // curves, ten points each
     SettingCount = SettingCurveFirst + 60
 };
 
@@ -79,6 +85,7 @@ const Setting& setting(int id);
 const Setting& recentFileSetting(int index); // 0 .. 3: H1 .. H4
 const Setting& optionSetting(int option);    // SettingOption: L1 .. L8
 const Setting& curveSetting(int curve, int point);
+const Setting& analysisSetting(int input); // AnalysisInputId: STATICHEAD .. CO2FACTOR
 
 // The key path of the program's settings (all but the tool bar's layout).
 inline const QString SetupKeyPath = QStringLiteral("SOFTWARE\\QVN\\NVX\\SETUP");

@@ -1,10 +1,12 @@
 #include "files/ProjectFile.h"
 
+#include "core/AnalysisInputs.h"
 #include "core/AtomicFile.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/Windows1252.h"
 #include "platform/Desktop.h"
+#include "setup/SetupOptions.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,11 +14,13 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +136,12 @@ QByteArray projectContent() {
                  Shared.VersionText;
     lines << QStringLiteral("DATE       : ") +
                  QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // The lifetime inputs, in lines that readers which do not know them pass over.
+    for (int i = 0; i < AnalysisInputCount; ++i) {
+        const AnalysisInput& input = analysisInput(i);
+        lines << QString::fromLatin1(input.fileKey) + QStringLiteral(": ") +
+                     analysisValueText(input, Analysis.*input.value);
+    }
     lines << QString() << QString::fromLatin1(ApplicationHeader) << QString();
     lines << Shared.AppTypeText << QString();
     lines << QString::fromLatin1(IncentiveHeader) << QString();
@@ -328,6 +338,14 @@ public:
                 if (ParameterRecord* incentive = recordAt(table, 20))
                     incentive->value = 0; // yearly incentive
             }
+            for (int i = 0; i < AnalysisInputCount; ++i) {
+                const AnalysisInput& input = analysisInput(i);
+                const auto& found = analysis[static_cast<std::size_t>(i)];
+                Analysis.*input.value = found ? *found
+                                        : input.fileMissingReadsZero
+                                            ? 0.0
+                                            : Setup.AnalysisDefaults.*input.value;
+            }
         }
         return true;
     }
@@ -417,11 +435,39 @@ private:
                 return Kind::Ignored;
             ++infoCount;
             return Kind::InfoText;
-        case Section::None:
         case Section::FileInfo:
+            readAnalysisLine(work, line.workLonger ? -1 : trimmed);
+            break;
+        case Section::None:
             break;
         }
         return Kind::Ignored;
+    }
+
+    // A lifetime input "KEY: value" on the working copy (upper case, leading blanks gone) of
+    // `length` characters (-1: too long to be one). A value that is malformed or outside its
+    // range counts as missing; a line with another key is passed over, as is every line of
+    // this section in readers that know none of them.
+    void readAnalysisLine(const char* work, int length) {
+        if (length < 0)
+            return;
+        const QString text = QString::fromLatin1(work, length);
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return;
+        const QString key = text.left(colon).trimmed();
+        for (int i = 0; i < AnalysisInputCount; ++i) {
+            const AnalysisInput& input = analysisInput(i);
+            if (key != QLatin1String(input.fileKey))
+                continue;
+            double value = 0;
+            auto& found = analysis[static_cast<std::size_t>(i)];
+            if (readAnalysisValue(input, text.mid(colon + 1).trimmed(), &value) ==
+                AnalysisValueStatus::Ok)
+                found = value;
+            else
+                found.reset();
+        }
     }
 
     Kind enter(Section next) {
@@ -523,6 +569,7 @@ private:
     bool applicationFound = false;
     bool incentiveFound = false;
     int infoCount = 0;
+    std::array<std::optional<double>, AnalysisInputCount> analysis{}; // as read, or none
 };
 
 void emptyInfoTextLines() {

@@ -53,9 +53,13 @@ enum class ReadMode { CheckOnly = 0, Load = 1 };
 // yet or its folder is gone. File dialogs open there.
 QString projectFolder();
 
-// Writes the open project to a .KSF file. Returns true when it was written.
+// Writes the open project to a .KSF file. Returns true when it was written. The lifetime
+// inputs (Analysis) go into lines of the "[FILE INFO]" section: "STATIC HEAD: 30".
 bool WriteProjectFile(const QString& fileName);
-// Reads a .KSF file into the given table. Returns true when the whole file was read.
+// Reads a .KSF file into the given table. Returns true when the whole file was read. A read
+// that loads sets the lifetime inputs (Analysis) from the file's lines; one without a line or
+// with a value that is malformed or out of range gives the input's default without a message:
+// static head 0 (the file was made under the cube law), the others the setup's defaults.
 bool ReadProjectFile(const QString& fileName, ParameterTableKind table, ReadMode mode);
 // The same reading of a project already held in memory (the bytes of a .KSF file); there is no
 // file to open, read or close, everything else is reported and returned the same way.

@@ -65,6 +65,13 @@ std::array<bool, OptionCount> defaultOptionFlags() {
     return flags;
 }
 
+std::array<QString, AnalysisInputCount> defaultAnalysisFields() {
+    std::array<QString, AnalysisInputCount> fields{};
+    for (int input = 0; input < AnalysisInputCount; ++input)
+        fields[static_cast<std::size_t>(input)] = analysisInput(input).setting().defaultString();
+    return fields;
+}
+
 PointArray& setupCurve(int curve) {
     switch (curve) {
     case CurveVfd:
@@ -88,6 +95,21 @@ QString setupCurveFieldName(int curve, int point) {
 
 QString curveFieldText(double value) {
     return formatFixed(value, 3).left(10);
+}
+
+QString analysisFieldName(int input) {
+    return analysisInput(input).setting().keyText();
+}
+
+bool readAnalysisDefault(const TCustomRegistry& store, int input, double* value) {
+    const AnalysisInput& entry = analysisInput(input);
+    return readAnalysisValue(entry, readSetting(store, entry.setting()), value) ==
+           AnalysisValueStatus::Ok;
+}
+
+void analysisFieldExit(int input, QString& fieldText) {
+    const AnalysisInput& entry = analysisInput(input);
+    fieldText = analysisValueText(entry, clampAnalysisValue(entry, fieldNumber(fieldText)));
 }
 
 bool readCurveValue(const TCustomRegistry& store, const Setting& entry, double* value) {
@@ -119,6 +141,21 @@ void Load_OPT() {
     if (!repairs.isEmpty())
         reg->WriteStrings(curveSetting(CurveVfd, 0).sectionText(), repairs);
 
+    // The lifetime defaults follow the curves' rule: a malformed value (or one outside its
+    // input's range) is replaced by its default, all of the section in one write.
+    repairs.clear();
+    for (int input = 0; input < AnalysisInputCount; ++input) {
+        const AnalysisInput& entry = analysisInput(input);
+        double value = 0;
+        if (!readAnalysisDefault(*reg, input, &value)) {
+            value = entry.setting().defaultNumber();
+            repairs.append({entry.setting().keyText(), entry.setting().defaultString()});
+        }
+        Setup.AnalysisDefaults.*entry.value = value;
+    }
+    if (!repairs.isEmpty())
+        reg->WriteStrings(analysisInput(0).setting().sectionText(), repairs);
+
     for (const SelectionFlag& flag : SelectionFlags)
         Setup.*flag.live = readFlag(*reg, setting(flag.id));
 
@@ -135,6 +172,7 @@ void Load_OPT() {
 
     for (int i = 0; i < OptionCount; ++i)
         *optionFlag(i) = readFlag(*reg, optionSetting(i));
+    Setup.LifetimePage = readFlag(*reg, setting(SettingLifetimePage));
 
     SetupView.PRBY = readSetting(*reg, setting(SettingPreparedBy));
     SetupView.CompanyInfo = readSetting(*reg, setting(SettingCompanyInfo));
@@ -166,6 +204,17 @@ bool Save_Opt() {
         writeFlag(*reg, optionSetting(i), SetupView.L[static_cast<std::size_t>(i)]);
         *optionFlag(i) = SetupView.L[static_cast<std::size_t>(i)];
     }
+    writeFlag(*reg, setting(SettingLifetimePage), SetupView.L9);
+    Setup.LifetimePage = SetupView.L9;
+
+    // A lifetime field holds what its exit rule leaves, whether or not it was left.
+    for (int input = 0; input < AnalysisInputCount; ++input) {
+        QString& field = SetupView.Analysis[static_cast<std::size_t>(input)];
+        analysisFieldExit(input, field);
+        const AnalysisInput& entry = analysisInput(input);
+        writeSetting(*reg, entry.setting(), field);
+        readAnalysisValue(entry, field, &(Setup.AnalysisDefaults.*entry.value));
+    }
 
     writeSetting(*reg, setting(SettingLogoFile), SetupView.LOGOFILEN);
     Setup.CustomLogoFile = SetupView.LOGOFILEN;
@@ -196,6 +245,12 @@ void setupFormShow() {
     SetupView.LOGOFILENHint = Setup.CustomLogoFile;
     SetupView.Closing_Line1 = Setup.ClosingLine1;
     SetupView.Closing_Line2 = Setup.ClosingLine2;
+    SetupView.L9 = Setup.LifetimePage;
+    for (int input = 0; input < AnalysisInputCount; ++input) {
+        const AnalysisInput& entry = analysisInput(input);
+        SetupView.Analysis[static_cast<std::size_t>(input)] =
+            analysisValueText(entry, Setup.AnalysisDefaults.*entry.value);
+    }
     // The two report texts have no live copy: the view always shows what is stored.
     const auto reg = store();
     SetupView.PRBY = readSetting(*reg, setting(SettingPreparedBy));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AnalysisInputs.h"
 #include "core/FlowPoints.h"
 #include "core/Settings.h"
 
@@ -38,6 +39,10 @@ struct SetupOptions {
     QString CustomLogoFile;
     QString ClosingLine1;
     QString ClosingLine2;
+    // "Include a lifetime and emissions page" (PROGRAM L9): the report's third page.
+    bool LifetimePage = setting(SettingLifetimePage).defaultFlag();
+    // The lifetime inputs a new project starts with (section ANALYSIS).
+    AnalysisInputs AnalysisDefaults;
 };
 
 inline SetupOptions Setup;
@@ -52,6 +57,9 @@ void Load_OPT();
 
 // The option flags L1 .. L8 as the settings table gives them.
 std::array<bool, OptionCount> defaultOptionFlags();
+
+// The lifetime fields with the default texts of the settings table.
+std::array<QString, AnalysisInputCount> defaultAnalysisFields();
 
 struct SetupFieldTexts {
     // The sixty curve fields: [curve][point], named by setupCurveFieldName ("VFDE100", ...).
@@ -70,6 +78,10 @@ struct SetupFieldTexts {
     QString Closing_Line2;
     QString CompanyInfo; // multi-line, lines separated by CR LF
     QString PRBY;        // multi-line, lines separated by CR LF
+    bool L9 = setting(SettingLifetimePage).defaultFlag();
+    // The lifetime inputs of new projects, [AnalysisInputId], named after their keys
+    // (analysisFieldName: STATICHEAD .. CO2FACTOR).
+    std::array<QString, AnalysisInputCount> Analysis = defaultAnalysisFields();
 };
 
 inline SetupFieldTexts SetupView;
@@ -86,6 +98,17 @@ class TCustomRegistry;
 bool readCurveValue(const TCustomRegistry& store, const Setting& entry, double* value);
 // A curve value as its field shows it: three decimals, a point, at most 10 characters.
 QString curveFieldText(double value);
+
+// The field (and store key) of a lifetime input: "STATICHEAD", "LIFE", "ESCALATION",
+// "DISCOUNT", "CO2FACTOR".
+QString analysisFieldName(int input);
+// A stored lifetime default: false when the text is not a well-formed number in the input's
+// range (after rounding to its decimals), which the program then replaces by the default.
+bool readAnalysisDefault(const TCustomRegistry& store, int input, double* value);
+// Exit rule of a lifetime field: the text read as the wizard reads numbers (no number at all
+// is 0), clamped into the input's range, rounded to its decimals and written with as few
+// decimals as it needs.
+void analysisFieldExit(int input, QString& fieldText);
 
 // Writes every setup value from the view's fields to the store and to the live values.
 bool Save_Opt();

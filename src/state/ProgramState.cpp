@@ -5,6 +5,7 @@
 #include "calc/ResultsPage.h"
 #include "calc/WizardFields.h"
 #include "charts/EstimationCharts.h"
+#include "core/AnalysisInputs.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
@@ -13,6 +14,7 @@
 
 void resetProgramState() {
     Shared = SharedState{};
+    Analysis = AnalysisInputs{};
     clearParameters();
     WizardFields = WizardFieldTexts{};
     resetCalculation();

@@ -4,12 +4,15 @@
 #include "calc/ControlMethods.h"
 #include "calc/EnergyModel.h"
 #include "calc/ResultsPage.h"
+#include "core/AnalysisInputs.h"
 #include "core/Numbers.h"
 
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 using platform::Buttons;
 using platform::Icon;
@@ -37,6 +40,28 @@ void compareExactly(double actual, double expected) {
     if (actual != expected)
         QFAIL(qPrintable(
             QStringLiteral("%1 instead of %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+}
+
+// The drive exactly as it was computed before static head existed: the cube law, each cost per
+// hour rounded to cents, the yearly costs and their total in long double.
+MethodResult cubeLawDrive(const EnergyInputs& in, const PointArray& hours) {
+    MethodResult m;
+    for (int k = 0; k < 10; ++k)
+        m.HP[k] = static_cast<double>(cube(k) * in.MotorHP);
+    const long double divisor =
+        static_cast<long double>(in.MotorEfficiency) * static_cast<long double>(in.DriveEfficiency);
+    for (int k = 0; k < 10; ++k)
+        m.CostPerHour[k] = roundToCents(0.746L * m.HP[k] * in.EnergyPrice / divisor);
+    for (int k = 0; k < 10; ++k) {
+        m.AnnualCost[k] = static_cast<double>(static_cast<long double>(m.CostPerHour[k]) *
+                                              static_cast<long double>(hours[k]));
+        m.TotalCost = static_cast<double>(static_cast<long double>(m.TotalCost) + m.AnnualCost[k]);
+    }
+    return m;
+}
+
+bool sameBits(const PointArray& a, const PointArray& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
 }
 
 double sumOfProducts(const PointArray& a, const PointArray& b) {
@@ -502,6 +527,78 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(fieldNumber(text), value);
+    }
+
+    // Without static head the drive is the cube law to the last bit, whatever the inputs.
+    void noStaticHeadKeepsTheCubeLawBitForBit() {
+        std::mt19937_64 random(20260511);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        for (int run = 0; run < 5000; ++run) {
+            EnergyInputs in;
+            in.MotorHP = std::round((0.2 + unit(random) * 4999.8) * 10) / 10;
+            in.MotorEfficiency = std::round(500 + unit(random) * 500) / 1000;
+            in.DriveEfficiency = std::round(1 + unit(random) * 999) / 1000;
+            in.EnergyPrice = std::round(unit(random) * 10000) / 100 / 100;
+            in.AnnualHours = static_cast<int>(unit(random) * 8760);
+            in.StaticHead = 0;
+            PointArray hours{};
+            for (double& h : hours)
+                h = std::round(unit(random) * in.AnnualHours) / 10;
+            const MethodResult now = computeDrive(in, hours);
+            const MethodResult before = cubeLawDrive(in, hours);
+            QVERIFY(now.Available);
+            QVERIFY2(sameBits(now.HP, before.HP), qPrintable(QString::number(run)));
+            QVERIFY(sameBits(now.CostPerHour, before.CostPerHour));
+            QVERIFY(sameBits(now.AnnualCost, before.AnnualCost));
+            QVERIFY(std::memcmp(&now.TotalCost, &before.TotalCost, sizeof(double)) == 0);
+        }
+    }
+
+    // Static head changes the drive's power along the system curve and nothing else.
+    void staticHeadChangesOnlyTheDrive_data() {
+        QTest::addColumn<int>("app");
+        QTest::addColumn<double>("staticHead");
+        QTest::addColumn<double>("tenPercentHP"); // 150 HP at 10 % flow, worked out by hand
+        QTest::newRow("fan, cube law") << 1 << 0.0 << 0.15;
+        QTest::newRow("fan, 30 %") << 1 << 30.0 << 4.605;
+        QTest::newRow("fan, 90 %") << 1 << 90.0 << 13.515;
+        QTest::newRow("pump, 90 %") << 2 << 90.0 << 13.515;
+        QTest::newRow("pump, 0.1 %") << 2 << 0.1 << 0.16485;
+    }
+    void staticHeadChangesOnlyTheDrive() {
+        QFETCH(int, app);
+        QFETCH(double, staticHead);
+        QFETCH(double, tenPercentHP);
+        startEstimation(app);
+        Setup.Custom1Enabled = true;
+        QVERIFY(CheckDutyCycle());
+        CalculateEnergy(app);
+        const CalcResults cubeLaw = Results;
+        Analysis.StaticHeadPercent = staticHead;
+        CalculateEnergy(app);
+
+        const ApplicationMethods& methods = applicationMethods(app);
+        const ControlMethod& drive = methods.drive();
+        const PointArray& hp = Results.*drive.hp;
+        const double h = staticHead / 100;
+        QCOMPARE(hp[0], 150.0); // full flow needs full power with any system curve
+        QVERIFY(std::fabs(hp[9] - tenPercentHP) < 1e-12);
+        for (int k = 0; k < 10; ++k) {
+            const double q = (10 - k) / 10.0;
+            QVERIFY(std::fabs(hp[k] - 150 * q * (h + (1 - h) * q * q)) < 1e-12);
+            // Static lift never lets the power fall faster than the cube law.
+            QVERIFY(hp[k] >= (cubeLaw.*drive.hp)[k]);
+        }
+        QCOMPARE(sameBits(hp, cubeLaw.*drive.hp), staticHead == 0);
+        QVERIFY(Results.*drive.totalCost >= cubeLaw.*drive.totalCost);
+        for (const ControlMethod& method : methods.methods) {
+            if (method.isDrive())
+                continue;
+            QVERIFY(sameBits(Results.*method.hp, cubeLaw.*method.hp));
+            QVERIFY(sameBits(Results.*method.costPerHour, cubeLaw.*method.costPerHour));
+            QCOMPARE(Results.*method.totalCost, cubeLaw.*method.totalCost);
+        }
+        QCOMPARE(Results.AcrossLineTotalCost, cubeLaw.AcrossLineTotalCost);
     }
 
     void fieldsFromParameters() {

@@ -5,7 +5,9 @@
 #include "FakeDesktop.h"
 
 #include "calc/InputBinding.h"
+#include "core/AnalysisInputs.h"
 #include "core/ParameterTable.h"
+#include "setup/SetupOptions.h"
 
 #include <QtTest>
 
@@ -100,6 +102,23 @@ private slots:
         CheckRange(field);
         QCOMPARE(fieldText(field), checked);
         QCOMPARE(fake->beeps, 0);
+    }
+
+    // A new project starts from the parameters' defaults and from the lifetime defaults of the
+    // setup, whatever the project before it held.
+    void newProjectTakesTheSetupDefaults() {
+        DefineAllParameters();
+        Parameter(5).value = 75;
+        Analysis.StaticHeadPercent = 12.5;
+        Analysis.DiscountRatePercent = 9;
+        Setup.AnalysisDefaults.StaticHeadPercent = 40;
+        Setup.AnalysisDefaults.ServiceLifeYears = 20;
+        set_default_values();
+        QCOMPARE(Parameter(5).value, 150.0f);
+        QCOMPARE(Analysis.StaticHeadPercent, 40.0);
+        QCOMPARE(Analysis.ServiceLifeYears, 20.0);
+        QCOMPARE(Analysis.DiscountRatePercent, 5.0);
+        QCOMPARE(Analysis.EscalationPercent, 2.5);
     }
 
     // The key filter for one character: a comma is the decimal point of a field with decimals

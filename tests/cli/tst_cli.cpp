@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcess>
 #include <QTest>
 
@@ -312,6 +313,176 @@ private slots:
         QCOMPARE(run.exitCode, 64);
         run = exec({"calc", "a.KSF", "b.KSF"});
         QCOMPARE(run.exitCode, 64);
+    }
+
+    // The lifetime object: the project's inputs, the drive's energy and, against no speed
+    // control and every other method, the seven figures, null where there is none.
+    void lifetimeObject() {
+        writeSetup("[EFF]\nC2E50=0\n");
+        const Run run =
+            calc(writeFile("fan.KSF", HandWrittenProject("FAN", DefaultProjectValues())));
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject lifetime = run.json["lifetime"].toObject();
+        QCOMPARE(lifetime["StaticHeadPercent"].toDouble(-1), 0.0);
+        QCOMPARE(lifetime["ServiceLifeYears"].toDouble(), 15.0);
+        QCOMPARE(lifetime["EscalationPercent"].toDouble(), 2.5);
+        QCOMPARE(lifetime["DiscountRatePercent"].toDouble(), 5.0);
+        QCOMPARE(lifetime["EmissionFactorKgPerKWh"].toDouble(), 0.373);
+        QVERIFY(lifetime["DriveAnnualKWh"].toDouble() > 0);
+        const QJsonObject methods = lifetime["methods"].toObject();
+        QCOMPARE(methods.keys(),
+                 (QStringList{"AcrossLine", "Custom1", "Custom2", "Damper", "Vane"}));
+        const QStringList figures{"AnnualKWh", "CO2SavedKg", "DiscountedPaybackYears", "IRRPercent",
+                                  "KWhSaved",  "NPV",        "NetLifetimeSavings"};
+        for (const QString& key : methods.keys())
+            QCOMPARE(methods[key].toObject().keys(), figures);
+        // No drive cost and no incentive: nothing to repay, so the payback is immediate and
+        // there is no rate of return.
+        const QJsonObject acrossLine = methods["AcrossLine"].toObject();
+        QCOMPARE(acrossLine["DiscountedPaybackYears"].toDouble(-1), 0.0);
+        QVERIFY(acrossLine["IRRPercent"].isNull());
+        QVERIFY(std::fabs(acrossLine["AnnualKWh"].toDouble() - 8760 * 150 * 0.746 / 0.95) < 1e-6);
+        // The zero curve entry: an unavailable method has none of the figures.
+        for (const QString& figure : figures)
+            QVERIFY(methods["Custom2"].toObject()[figure].isNull());
+        QVERIFY(methods["Custom1"].toObject()["KWhSaved"].toDouble() < 0);
+        QVERIFY(run.out.contains("\"IRRPercent\": null"));
+    }
+
+    void lifetimeObjectOfAPump() {
+        const Run run =
+            calc(writeFile("pump.KSF", HandWrittenProject("PUMP", DefaultProjectValues())));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.json["lifetime"].toObject()["methods"].toObject().keys(),
+                 (QStringList{"AcrossLine", "Custom1", "Custom2", "Valve"}));
+    }
+
+    // The options replace the project's values for one run; out of range is exit 2 with the
+    // range, a value that is not a number a usage error.
+    void lifetimeOptions_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("name");     // the lifetime input
+        QTest::addColumn<double>("value");     // its value in the JSON
+        QTest::addColumn<QByteArray>("error"); // standard error's first line
+        QTest::newRow("static head") << QStringList{"--static-head", "45.5"} << 0
+                                     << "StaticHeadPercent" << 45.5 << QByteArray();
+        QTest::newRow("static head with =")
+            << QStringList{"--static-head=90"} << 0 << "StaticHeadPercent" << 90.0 << QByteArray();
+        QTest::newRow("static head above")
+            << QStringList{"--static-head", "90.1"} << 2 << QString() << 0.0
+            << QByteArray("enervane-cli calc: --static-head must be from 0 to 90 (percent of the "
+                          "design head), not 90.1");
+        QTest::newRow("service life") << QStringList{"--service-life", "40"} << 0
+                                      << "ServiceLifeYears" << 40.0 << QByteArray();
+        QTest::newRow("service life rounded") << QStringList{"--service-life", "1.5"} << 0
+                                              << "ServiceLifeYears" << 2.0 << QByteArray();
+        QTest::newRow("service life 0")
+            << QStringList{"--service-life", "0"} << 2 << QString() << 0.0
+            << QByteArray("enervane-cli calc: --service-life must be from 1 to 40 (years), not 0");
+        QTest::newRow("escalation negative") << QStringList{"--escalation", "-10"} << 0
+                                             << "EscalationPercent" << -10.0 << QByteArray();
+        QTest::newRow("escalation below")
+            << QStringList{"--escalation=-10.5"} << 2 << QString() << 0.0
+            << QByteArray("enervane-cli calc: --escalation must be from -10 to 20 (percent per "
+                          "year), not -10.5");
+        QTest::newRow("discount rate rounded") << QStringList{"--discount-rate", "29.996"} << 0
+                                               << "DiscountRatePercent" << 30.0 << QByteArray();
+        QTest::newRow("discount rate above")
+            << QStringList{"--discount-rate", "30.01"} << 2 << QString() << 0.0
+            << QByteArray("enervane-cli calc: --discount-rate must be from 0 to 30 (percent per "
+                          "year), not 30.01");
+        QTest::newRow("emission factor") << QStringList{"--emission-factor", "0.85"} << 0
+                                         << "EmissionFactorKgPerKWh" << 0.85 << QByteArray();
+        QTest::newRow("emission factor above")
+            << QStringList{"--emission-factor", "2.5"} << 2 << QString() << 0.0
+            << QByteArray("enervane-cli calc: --emission-factor must be from 0 to 2 (kg CO2 per "
+                          "kWh), not 2.5");
+        QTest::newRow("not a number")
+            << QStringList{"--service-life", "ten"} << 64 << QString() << 0.0
+            << QByteArray(
+                   "enervane-cli calc: --service-life needs a number with a point, not \"ten\"");
+        QTest::newRow("decimal comma")
+            << QStringList{"--escalation", "2,5"} << 64 << QString() << 0.0
+            << QByteArray(
+                   "enervane-cli calc: --escalation needs a number with a point, not \"2,5\"");
+    }
+    void lifetimeOptions() {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, name);
+        QFETCH(double, value);
+        QFETCH(QByteArray, error);
+        const QString file = writeFile(
+            "fan.KSF", HandWrittenProject("FAN", DefaultProjectValues(), true,
+                                          {"STATIC HEAD: 20", "SERVICE LIFE: 10", "ESCALATION: 1",
+                                           "DISCOUNT RATE: 8", "EMISSION FACTOR: 0.4"}));
+        const QByteArray before = readAll(file);
+        const Run run = exec(QStringList{"calc"} + options + QStringList{file});
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(readAll(file), before); // one run only: the file stays as it was
+        if (exitCode != 0) {
+            QVERIFY(run.out.isEmpty());
+            QCOMPARE(run.err.split('\n').first(), error);
+            return;
+        }
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        const QJsonObject lifetime = run.json["lifetime"].toObject();
+        const QJsonObject fromFile{{"StaticHeadPercent", 20.0},
+                                   {"ServiceLifeYears", 10.0},
+                                   {"EscalationPercent", 1.0},
+                                   {"DiscountRatePercent", 8.0},
+                                   {"EmissionFactorKgPerKWh", 0.4}};
+        for (const QString& key : fromFile.keys())
+            QCOMPARE(lifetime[key].toDouble(), key == name ? value : fromFile[key].toDouble());
+    }
+
+    // The static head of the run is the one the drive's power follows: the file's, or the
+    // option's in its place.
+    void staticHeadReachesTheDrive_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<double>("staticHead");
+        QTest::newRow("from the file") << QStringList{} << 30.0;
+        QTest::newRow("from the option") << QStringList{"--static-head", "90"} << 90.0;
+        QTest::newRow("cube law by option") << QStringList{"--static-head", "0"} << 0.0;
+    }
+    void staticHeadReachesTheDrive() {
+        QFETCH(QStringList, options);
+        QFETCH(double, staticHead);
+        const QString file = writeFile("fan.KSF", HandWrittenProject("FAN", DefaultProjectValues(),
+                                                                     true, {"STATIC HEAD: 30"}));
+        const Run run = exec(QStringList{"calc"} + options + QStringList{file});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonArray hp = run.json["methods"].toObject()["Vfd"].toObject()["HP"].toArray();
+        const double h = staticHead / 100;
+        for (int k = 0; k < 10; ++k) {
+            const double q = (10 - k) / 10.0;
+            QVERIFY(std::fabs(hp.at(k).toDouble() - 150 * q * (h + (1 - h) * q * q)) < 1e-12);
+        }
+        // The results page follows: the drive's yearly cost is the one of the run.
+        const double total =
+            run.json["methods"].toObject()["Vfd"].toObject()["TotalCost"].toDouble();
+        QCOMPARE(run.json["page"].toObject()["VAL2"].toObject()["text"].toString(),
+                 QStringLiteral("$") + QLocale(QLocale::English).toString(std::llround(total)));
+    }
+
+    // The options are checked before the project is read.
+    void optionOutOfRangeBeforeTheFile() {
+        const Run run = exec({"calc", "--service-life", "99", env->file("missing.KSF")});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err, QByteArray("enervane-cli calc: --service-life must be from 1 to 40 "
+                                     "(years), not 99\n"));
+    }
+
+    void helpNamesTheLifetimeOptions() {
+        const Run run = exec({"calc", "--help"});
+        QCOMPARE(run.exitCode, 0);
+        for (const char* option : {"--static-head PERCENT", "--service-life YEARS",
+                                   "--escalation PERCENT", "--discount-rate PERCENT",
+                                   "--emission-factor KG", "lifetime", "DiscountedPaybackYears"})
+            QVERIFY2(run.out.contains(option), option);
+        QVERIFY(run.out.contains("2 the duty cycle does not add up to 100 % or a lifetime "
+                                 "option's value is\noutside its range"));
     }
 
 private:

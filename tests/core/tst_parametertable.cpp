@@ -157,6 +157,27 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(formatFixed(value, decimals), text);
     }
+
+    void formatFixedShortDropsTrailingZeros_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 30.0 << 1 << "30";
+        QTest::newRow("tens kept") << 40.0 << 0 << "40";
+        QTest::newRow("one decimal") << 2.5 << 2 << "2.5";
+        QTest::newRow("three decimals") << 0.373 << 4 << "0.373";
+        QTest::newRow("rounded, then trimmed") << 0.37299999 << 4 << "0.373";
+        QTest::newRow("negative") << -10.25 << 2 << "-10.25";
+        QTest::newRow("negative zero") << -0.001 << 2 << "0";
+        QTest::newRow("zero") << 0.0 << 4 << "0";
+        QTest::newRow("half away from zero") << 0.125 << 2 << "0.13";
+    }
+    void formatFixedShortDropsTrailingZeros() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(formatFixedShort(value, decimals), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestParameterTable)

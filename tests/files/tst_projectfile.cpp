@@ -1,10 +1,12 @@
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
+#include "core/AnalysisInputs.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
 #include "files/Windows1252.h"
+#include "setup/SetupOptions.h"
 
 #include <QDate>
 #include <QDir>
@@ -155,40 +157,188 @@ private slots:
 
         const QByteArray bytes = readAll(name);
         QVERIFY(bytes.endsWith("\r\n"));
-        QCOMPARE(bytes.count("\r\n"), 45);
-        QCOMPARE(bytes.count('\n'), 45);
+        QCOMPARE(bytes.count("\r\n"), 50);
+        QCOMPARE(bytes.count('\n'), 50);
         QList<QByteArray> lines = bytes.split('\n');
         lines.removeLast();
         for (QByteArray& line : lines) {
             QVERIFY(line.endsWith('\r'));
             line.chop(1);
         }
-        QCOMPARE(lines.size(), 45);
+        QCOMPARE(lines.size(), 50);
         QCOMPARE(lines[0], QByteArray("[FILE INFO]"));
         QCOMPARE(lines[1], QByteArray());
         QCOMPARE(lines[2], QByteArray("FILE TYPE  : QVN ENERGY FILE 1.005.10"));
         const QString today =
             QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
         QCOMPARE(QString::fromLatin1(lines[3]), QStringLiteral("DATE       : ") + today);
-        QCOMPARE(lines[4], QByteArray());
-        QCOMPARE(lines[5], QByteArray("[APPLICATION]"));
-        QCOMPARE(lines[7], QByteArray("PUMP"));
-        QCOMPARE(lines[9], QByteArray("[INCENTIVE]"));
-        QCOMPARE(lines[10], QByteArray());
-        QCOMPARE(lines[11], QByteArray("[DATA ENERGY SAVER]"));
-        QCOMPARE(lines[12], QByteArray());
-        QCOMPARE(lines[13], QByteArray("P001=A1-01=24;") + QByteArray(19, ' '));
-        QCOMPARE(lines[16], QByteArray("P004=A1-04=10.00;") + QByteArray(16, ' '));
-        QCOMPARE(lines[17], QByteArray("P005=A1-05=150.0;") + QByteArray(16, ' '));
-        QCOMPARE(lines[32], QByteArray("P020=A1-20=1;") + QByteArray(20, ' '));
-        for (int i = 13; i < 33; ++i)
+        // The lifetime inputs of a new project follow the date.
+        QCOMPARE(lines[4], QByteArray("STATIC HEAD: 0"));
+        QCOMPARE(lines[5], QByteArray("SERVICE LIFE: 15"));
+        QCOMPARE(lines[6], QByteArray("ESCALATION: 2.5"));
+        QCOMPARE(lines[7], QByteArray("DISCOUNT RATE: 5"));
+        QCOMPARE(lines[8], QByteArray("EMISSION FACTOR: 0.373"));
+        QCOMPARE(lines[9], QByteArray());
+        QCOMPARE(lines[10], QByteArray("[APPLICATION]"));
+        QCOMPARE(lines[12], QByteArray("PUMP"));
+        QCOMPARE(lines[14], QByteArray("[INCENTIVE]"));
+        QCOMPARE(lines[15], QByteArray());
+        QCOMPARE(lines[16], QByteArray("[DATA ENERGY SAVER]"));
+        QCOMPARE(lines[17], QByteArray());
+        QCOMPARE(lines[18], QByteArray("P001=A1-01=24;") + QByteArray(19, ' '));
+        QCOMPARE(lines[21], QByteArray("P004=A1-04=10.00;") + QByteArray(16, ' '));
+        QCOMPARE(lines[22], QByteArray("P005=A1-05=150.0;") + QByteArray(16, ' '));
+        QCOMPARE(lines[37], QByteArray("P020=A1-20=1;") + QByteArray(20, ' '));
+        for (int i = 18; i < 38; ++i)
             QCOMPARE(lines[i].size(), 33);
-        QCOMPARE(lines[33], QByteArray());
-        QCOMPARE(lines[34], QByteArray("[INFO]"));
-        QCOMPARE(lines[35], QByteArray("Ann Smith"));
-        for (int i = 36; i < 44; ++i)
+        QCOMPARE(lines[38], QByteArray());
+        QCOMPARE(lines[39], QByteArray("[INFO]"));
+        QCOMPARE(lines[40], QByteArray("Ann Smith"));
+        for (int i = 41; i < 49; ++i)
             QCOMPARE(lines[i], QByteArray());
-        QCOMPARE(lines[44], QByteArray("Cooling loop"));
+        QCOMPARE(lines[49], QByteArray("Cooling loop"));
+    }
+
+    // Each input is written with a point and as few decimals as it needs.
+    void writesTheLifetimeInputs() {
+        Analysis.StaticHeadPercent = 90;
+        Analysis.ServiceLifeYears = 1;
+        Analysis.EscalationPercent = -10;
+        Analysis.DiscountRatePercent = 12.75;
+        Analysis.EmissionFactorKgPerKWh = 0.0005;
+        applyLocaleMarks(QStringLiteral(","), QStringLiteral("."));
+        const QString name = env->file(QStringLiteral("lifetime.KSF"));
+        fake->expect(Icon::Information, QStringLiteral("Estimation Saved!"), Buttons::Ok);
+        QVERIFY(WriteProjectFile(name));
+        QVERIFY(readAll(name).contains("\r\nSTATIC HEAD: 90\r\nSERVICE LIFE: 1\r\n"
+                                       "ESCALATION: -10\r\nDISCOUNT RATE: 12.75\r\n"
+                                       "EMISSION FACTOR: 0.0005\r\n\r\n[APPLICATION]\r\n"));
+    }
+
+    void lifetimeInputsRoundTrip() {
+        Analysis.StaticHeadPercent = 33.3;
+        Analysis.ServiceLifeYears = 40;
+        Analysis.EscalationPercent = -2.05;
+        Analysis.DiscountRatePercent = 0;
+        Analysis.EmissionFactorKgPerKWh = 1.9999;
+        const AnalysisInputs written = Analysis;
+        const QString name = env->file(QStringLiteral("lifetime.KSF"));
+        fake->expect(Icon::Information, QStringLiteral("Estimation Saved!"), Buttons::Ok);
+        QVERIFY(WriteProjectFile(name));
+        Analysis = AnalysisInputs{};
+        QVERIFY(ReadProjectFile(name, ParameterTableKind::Live, ReadMode::Load));
+        for (int i = 0; i < AnalysisInputCount; ++i)
+            QCOMPARE(Analysis.*analysisInput(i).value, written.*analysisInput(i).value);
+        QCOMPARE(Parameter(5).value, 150.0f);
+        QCOMPARE(fake->messages.size(), 1); // only "Estimation Saved!"
+    }
+
+    // One line in "[FILE INFO]" after the date; the inputs without a (valid) line read as a
+    // file without lines reads them: static head 0, the others the setup's defaults. Never a
+    // message.
+    void lifetimeLines_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("input");
+        QTest::addColumn<double>("value");
+        QTest::newRow("no line") << QByteArray() << int(InputStaticHead) << 0.0;
+        QTest::newRow("static head")
+            << QByteArray("STATIC HEAD: 30") << int(InputStaticHead) << 30.0;
+        QTest::newRow("any case, blanks around")
+            << QByteArray("   Static Head   :   45.5  ") << int(InputStaticHead) << 45.5;
+        QTest::newRow("static head rounded to one decimal")
+            << QByteArray("STATIC HEAD: 12.34") << int(InputStaticHead) << 12.3;
+        QTest::newRow("static head above 90")
+            << QByteArray("STATIC HEAD: 90.1") << int(InputStaticHead) << 0.0;
+        QTest::newRow("static head negative")
+            << QByteArray("STATIC HEAD: -5") << int(InputStaticHead) << 0.0;
+        QTest::newRow("static head letters")
+            << QByteArray("STATIC HEAD: thirty") << int(InputStaticHead) << 0.0;
+        QTest::newRow("static head comma")
+            << QByteArray("STATIC HEAD: 30,5") << int(InputStaticHead) << 0.0;
+        QTest::newRow("static head empty")
+            << QByteArray("STATIC HEAD:") << int(InputStaticHead) << 0.0;
+        QTest::newRow("no colon") << QByteArray("STATIC HEAD 30") << int(InputStaticHead) << 0.0;
+        QTest::newRow("other key") << QByteArray("STATIC HEADS: 30") << int(InputStaticHead) << 0.0;
+        QTest::newRow("a value past the 64 characters read")
+            << QByteArray("STATIC HEAD:") + QByteArray(60, ' ') + "30" << int(InputStaticHead)
+            << 0.0;
+        QTest::newRow("service life missing") << QByteArray() << int(InputServiceLife) << 20.0;
+        QTest::newRow("service life")
+            << QByteArray("SERVICE LIFE: 40") << int(InputServiceLife) << 40.0;
+        QTest::newRow("service life rounded")
+            << QByteArray("SERVICE LIFE: 7.5") << int(InputServiceLife) << 8.0;
+        QTest::newRow("service life 0")
+            << QByteArray("SERVICE LIFE: 0") << int(InputServiceLife) << 20.0;
+        QTest::newRow("escalation lowest")
+            << QByteArray("escalation: -10") << int(InputEscalation) << -10.0;
+        QTest::newRow("escalation rounded into range")
+            << QByteArray("ESCALATION: 20.004") << int(InputEscalation) << 20.0;
+        QTest::newRow("escalation above")
+            << QByteArray("ESCALATION: 20.01") << int(InputEscalation) << 3.0;
+        QTest::newRow("discount rate")
+            << QByteArray("DISCOUNT RATE: 0") << int(InputDiscountRate) << 0.0;
+        QTest::newRow("discount rate above")
+            << QByteArray("DISCOUNT RATE: 31") << int(InputDiscountRate) << 7.0;
+        QTest::newRow("emission factor")
+            << QByteArray("EMISSION FACTOR: 2") << int(InputEmissionFactor) << 2.0;
+        QTest::newRow("emission factor exponent")
+            << QByteArray("EMISSION FACTOR: 5E-1") << int(InputEmissionFactor) << 0.5;
+        QTest::newRow("emission factor infinite")
+            << QByteArray("EMISSION FACTOR: 1e999") << int(InputEmissionFactor) << 0.5123;
+    }
+    void lifetimeLines() {
+        QFETCH(QByteArray, line);
+        QFETCH(int, input);
+        QFETCH(double, value);
+        Setup.AnalysisDefaults.StaticHeadPercent = 25; // a file never reads this one
+        Setup.AnalysisDefaults.ServiceLifeYears = 20;
+        Setup.AnalysisDefaults.EscalationPercent = 3;
+        Setup.AnalysisDefaults.DiscountRatePercent = 7;
+        Setup.AnalysisDefaults.EmissionFactorKgPerKWh = 0.5123;
+        const AnalysisInputs fromFile{0, 20, 3, 7, 0.5123};
+        Analysis = AnalysisInputs{1, 2, 3, 4, 1};
+        QList<QByteArray> lines = head();
+        if (!line.isEmpty())
+            lines.insert(4, line);
+        lines << "P005=A1-05=75;"
+              << ""
+              << "[INFO]"
+              << "Ann";
+        const QString name = env->file(QStringLiteral("lines.KSF"));
+        QVERIFY(writeFile(name, crlf(lines)));
+        QVERIFY(ReadProjectFile(name, ParameterTableKind::Live, ReadMode::Load));
+        for (int i = 0; i < AnalysisInputCount; ++i)
+            QCOMPARE(Analysis.*analysisInput(i).value,
+                     i == input ? value : fromFile.*analysisInput(i).value);
+        // The rest of the file reads as before.
+        QCOMPARE(Parameter(5).value, 75.0f);
+        QCOMPARE(fields.text(CustomerFields::PREPFOR), QStringLiteral("Ann"));
+    }
+
+    // The lines count in "[FILE INFO]" only; a check, or a read that fails, changes nothing.
+    void lifetimeLinesOnlyLoadFromTheirSection() {
+        Analysis.StaticHeadPercent = 10;
+        const QString elsewhere = env->file(QStringLiteral("elsewhere.KSF"));
+        QVERIFY(writeFile(elsewhere, crlf({"STATIC HEAD: 50", "[APPLICATION]", "FAN",
+                                           "STATIC HEAD: 50", "[INFO]", "STATIC HEAD: 50"})));
+        const QString good = env->file(QStringLiteral("good.KSF"));
+        QVERIFY(writeFile(good, crlf({"[FILE INFO]", "STATIC HEAD: 50", "[APPLICATION]", "FAN"})));
+        const QString noApplication = env->file(QStringLiteral("noapp.KSF"));
+        QVERIFY(writeFile(noApplication, crlf({"[FILE INFO]", "STATIC HEAD: 50"})));
+
+        QVERIFY(ReadProjectFile(good, ParameterTableKind::Shadow, ReadMode::CheckOnly));
+        QCOMPARE(Analysis.StaticHeadPercent, 10.0);
+        fake->expect(
+            Icon::Error,
+            QStringLiteral("Application Information is Missing! Unable to load this file."),
+            Buttons::Ok);
+        QVERIFY(!ReadProjectFile(noApplication, ParameterTableKind::Live, ReadMode::Load));
+        QCOMPARE(Analysis.StaticHeadPercent, 10.0);
+        QVERIFY(ReadProjectFile(elsewhere, ParameterTableKind::Live, ReadMode::Load));
+        QCOMPARE(Analysis.StaticHeadPercent, 0.0);
+        QCOMPARE(fields.text(CustomerFields::PREPFOR), QStringLiteral("STATIC HEAD: 50"));
+        QVERIFY(ReadProjectFile(good, ParameterTableKind::Live, ReadMode::Load));
+        QCOMPARE(Analysis.StaticHeadPercent, 50.0);
     }
 
     void writesFormatAndUnitTexts() {

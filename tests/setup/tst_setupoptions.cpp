@@ -288,6 +288,177 @@ private slots:
         QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE")).size(), 45);
     }
 
+    void lifetimeDefaultsFromAnEmptyStore() {
+        Setup.AnalysisDefaults.ServiceLifeYears = 3; // overwritten by the load
+        Setup.LifetimePage = true;
+        Load_OPT();
+        const AnalysisInputs& d = Setup.AnalysisDefaults;
+        QCOMPARE(d.StaticHeadPercent, 0.0);
+        QCOMPARE(d.ServiceLifeYears, 15.0);
+        QCOMPARE(d.EscalationPercent, 2.5);
+        QCOMPARE(d.DiscountRatePercent, 5.0);
+        QCOMPARE(d.EmissionFactorKgPerKWh, 0.373);
+        QVERIFY(!Setup.LifetimePage);
+        // Nothing needed repairing, so nothing was written.
+        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("LIFE")),
+                 QStringLiteral("<missing>"));
+        // The live values and a project's inputs start with the same defaults before any load.
+        const SetupOptions fresh;
+        const AnalysisInputs project;
+        for (int i = 0; i < AnalysisInputCount; ++i) {
+            QCOMPARE(fresh.AnalysisDefaults.*analysisInput(i).value, d.*analysisInput(i).value);
+            QCOMPARE(project.*analysisInput(i).value, d.*analysisInput(i).value);
+        }
+    }
+
+    // A stored lifetime default is used when it is a number in its input's range (after
+    // rounding to the input's decimals); anything else reads as the default, which is written
+    // back, like a malformed curve value.
+    void storedLifetimeDefaults_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("afterLoad"); // the stored text after the load
+        QTest::newRow("static head") << "STATICHEAD"
+                                     << " 45.5 " << 45.5 << " 45.5 ";
+        QTest::newRow("static head at its limit") << "STATICHEAD"
+                                                  << "90" << 90.0 << "90";
+        QTest::newRow("static head above") << "STATICHEAD"
+                                           << "90.1" << 0.0 << "0";
+        QTest::newRow("static head letters") << "STATICHEAD"
+                                             << "abc" << 0.0 << "0";
+        QTest::newRow("life") << "LIFE"
+                              << "40" << 40.0 << "40";
+        QTest::newRow("life rounded") << "LIFE"
+                                      << "19.6" << 20.0 << "19.6";
+        QTest::newRow("life zero") << "LIFE"
+                                   << "0" << 15.0 << "15";
+        QTest::newRow("life empty") << "LIFE"
+                                    << "" << 15.0 << "15";
+        QTest::newRow("escalation negative") << "ESCALATION"
+                                             << "-10" << -10.0 << "-10";
+        QTest::newRow("escalation below") << "ESCALATION"
+                                          << "-10.5" << 2.5 << "2.5";
+        QTest::newRow("escalation comma") << "ESCALATION"
+                                          << "2,5" << 2.5 << "2.5";
+        QTest::newRow("discount") << "DISCOUNT"
+                                  << "7.25" << 7.25 << "7.25";
+        QTest::newRow("discount negative") << "DISCOUNT"
+                                           << "-1" << 5.0 << "5";
+        QTest::newRow("discount infinite") << "DISCOUNT"
+                                           << "inf" << 5.0 << "5";
+        QTest::newRow("factor") << "CO2FACTOR"
+                                << "0.8567" << 0.8567 << "0.8567";
+        QTest::newRow("factor with exponent") << "CO2FACTOR"
+                                              << "4e-1" << 0.4 << "4e-1";
+        QTest::newRow("factor above") << "CO2FACTOR"
+                                      << "2.0001" << 0.373 << "0.373";
+    }
+    void storedLifetimeDefaults() {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(QString, afterLoad);
+        store(QStringLiteral("ANALYSIS"), key, text);
+        Load_OPT();
+        int input = 0;
+        while (analysisFieldName(input) != key)
+            ++input;
+        QCOMPARE(Setup.AnalysisDefaults.*analysisInput(input).value, value);
+        QCOMPARE(stored(QStringLiteral("ANALYSIS"), key), afterLoad);
+    }
+
+    void malformedLifetimeDefaultsAreRepairedInOneWrite() {
+        writeStore("[ANALYSIS]\nSTATICHEAD=x\nLIFE=x\nESCALATION=x\nDISCOUNT=x\nCO2FACTOR=x\n");
+        const int writes = TCustomRegistry::writeCount();
+        Load_OPT();
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
+        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("CO2FACTOR")),
+                 QStringLiteral("0.373"));
+        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("LIFE")), QStringLiteral("15"));
+        Load_OPT();
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
+    }
+
+    void lifetimeFieldExit_data() {
+        QTest::addColumn<int>("input");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("static head above") << int(InputStaticHead) << "95"
+                                           << "90";
+        QTest::newRow("static head decimals") << int(InputStaticHead) << "30.04"
+                                              << "30";
+        QTest::newRow("static head one decimal") << int(InputStaticHead) << "12.5"
+                                                 << "12.5";
+        QTest::newRow("static head empty") << int(InputStaticHead) << ""
+                                           << "0";
+        QTest::newRow("life below") << int(InputServiceLife) << "0"
+                                    << "1";
+        QTest::newRow("life letters") << int(InputServiceLife) << "abc"
+                                      << "1";
+        QTest::newRow("life rounded") << int(InputServiceLife) << "12.5"
+                                      << "13";
+        QTest::newRow("life above") << int(InputServiceLife) << "1e6"
+                                    << "40";
+        QTest::newRow("escalation below") << int(InputEscalation) << "-20"
+                                          << "-10";
+        QTest::newRow("escalation trailing zeros") << int(InputEscalation) << "3.10"
+                                                   << "3.1";
+        QTest::newRow("discount rounded") << int(InputDiscountRate) << "4.126"
+                                          << "4.13";
+        QTest::newRow("factor") << int(InputEmissionFactor) << "0.37251"
+                                << "0.3725";
+        QTest::newRow("factor above") << int(InputEmissionFactor) << "3"
+                                      << "2";
+    }
+    void lifetimeFieldExit() {
+        QFETCH(int, input);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QString field = typed;
+        analysisFieldExit(input, field);
+        QCOMPARE(field, shown);
+    }
+
+    void lifetimeSetupIsShownAndSaved() {
+        Load_OPT();
+        setupFormShow();
+        QCOMPARE(SetupView.Analysis,
+                 (std::array<QString, AnalysisInputCount>{"0", "15", "2.5", "5", "0.373"}));
+        QVERIFY(!SetupView.L9);
+        QCOMPARE(analysisFieldName(InputStaticHead), QStringLiteral("STATICHEAD"));
+        QCOMPARE(analysisFieldName(InputEmissionFactor), QStringLiteral("CO2FACTOR"));
+
+        // A field that was never left is saved as its exit rule leaves it.
+        SetupView.Analysis[InputStaticHead] = QStringLiteral("33.33");
+        SetupView.Analysis[InputServiceLife] = QStringLiteral("50");
+        SetupView.Analysis[InputEscalation] = QStringLiteral("-1.5");
+        SetupView.L9 = true;
+        QVERIFY(Save_Opt());
+        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("STATICHEAD")),
+                 QStringLiteral("33.3"));
+        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("LIFE")), QStringLiteral("40"));
+        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("CO2FACTOR")),
+                 QStringLiteral("0.373"));
+        QCOMPARE(stored(QStringLiteral("PROGRAM"), QStringLiteral("L9")), QStringLiteral("1"));
+        QCOMPARE(Setup.AnalysisDefaults.StaticHeadPercent, 33.3);
+        QCOMPARE(Setup.AnalysisDefaults.ServiceLifeYears, 40.0);
+        QCOMPARE(Setup.AnalysisDefaults.EscalationPercent, -1.5);
+        QVERIFY(Setup.LifetimePage);
+
+        // A fresh program reads them back, and the fields show them.
+        resetSetupOptions();
+        Load_OPT();
+        QCOMPARE(Setup.AnalysisDefaults.StaticHeadPercent, 33.3);
+        QCOMPARE(Setup.AnalysisDefaults.EscalationPercent, -1.5);
+        QVERIFY(Setup.LifetimePage);
+        setupFormShow();
+        QCOMPARE(SetupView.Analysis[InputServiceLife], QStringLiteral("40"));
+        QVERIFY(SetupView.L9);
+        // The option flags L1 .. L8 are not touched by L9.
+        QCOMPARE(SetupView.L, defaultOptionFlags());
+    }
+
 private:
 };
 

@@ -8,16 +8,13 @@ QStringList DefaultProjectValues() {
 }
 
 QByteArray HandWrittenProject(const QString& application, const QStringList& values,
-                              bool incentiveSection) {
-    QStringList lines{"[FILE INFO]",
-                      "",
-                      "FILE TYPE  : QVN ENERGY FILE 1.005.10",
-                      "DATE       : 12/11/2026",
-                      "",
-                      "[APPLICATION]",
-                      "",
-                      application,
-                      ""};
+                              bool incentiveSection, const QStringList& fileInfoLines) {
+    QStringList lines{"[FILE INFO]", "", "FILE TYPE  : QVN ENERGY FILE 1.005.10",
+                      "DATE       : 12/11/2026"};
+    lines << fileInfoLines;
+    lines << ""
+          << "[APPLICATION]"
+          << "" << application << "";
     if (incentiveSection)
         lines << "[INCENTIVE]"
               << "";

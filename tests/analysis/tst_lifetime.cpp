@@ -1,0 +1,322 @@
+// The lifetime value and emissions of the drive: cash flows, present value, rate of return and
+// discounted payback at their edges, and the figures of a run against every method.
+#include "CalcFixture.h"
+#include "DesktopTestCase.h"
+#include "analysis/LifetimeAnalysis.h"
+#include "calc/ControlMethods.h"
+#include "core/AnalysisInputs.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// "None" in a data table.
+constexpr double None = std::numeric_limits<double>::quiet_NaN();
+
+CashFlows flowsOf(double initialCost, const QList<double>& yearly) {
+    return CashFlows{initialCost, std::vector<double>(yearly.begin(), yearly.end())};
+}
+
+bool near(double actual, double expected, double tolerance = 1e-9) {
+    return std::fabs(actual - expected) <= tolerance * std::max(1.0, std::fabs(expected));
+}
+
+void compareOptional(const std::optional<double>& actual, double expected) {
+    if (std::isnan(expected)) {
+        QVERIFY2(!actual, qPrintable(QStringLiteral("%1 instead of none").arg(actual.value_or(0))));
+        return;
+    }
+    QVERIFY2(actual, "none");
+    QVERIFY2(near(*actual, expected),
+             qPrintable(QStringLiteral("%1 instead of %2").arg(*actual, 0, 'g', 17).arg(expected)));
+}
+
+// The fan defaults with a drive of 20000 and an incentive of 10 per HP (1500 in all), the
+// results of their energy model run.
+void runFanWithDriveCost(bool oneTime) {
+    startEstimation(1);
+    fieldText(8) = QStringLiteral("10.0");
+    fieldText(9) = QStringLiteral("20000");
+    fieldText(20) = oneTime ? QStringLiteral("1") : QStringLiteral("0");
+    QVERIFY(CheckDutyCycle());
+    CalculateEnergy(1);
+}
+
+const MethodLifetime& figuresFor(const LifetimeResult& lifetime, const char* key) {
+    for (const MethodLifetime& m : lifetime.methods)
+        if (QByteArray(m.key) == key)
+            return m;
+    qFatal("no figures for %s", key);
+}
+
+} // namespace
+
+class TestLifetime : public DesktopTestCase {
+    Q_OBJECT
+private slots:
+    void cashFlows_data() {
+        QTest::addColumn<bool>("oneTime");
+        QTest::addColumn<double>("savings");
+        QTest::addColumn<double>("escalation");
+        QTest::addColumn<int>("years");
+        QTest::addColumn<double>("initialCost");
+        QTest::addColumn<QList<double>>("yearly");
+        // Incentive 300, drive cost 2000 in every row.
+        QTest::newRow("one-time incentive lowers the cost")
+            << true << 1000.0 << 0.1 << 3 << 1700.0 << QList<double>{1000, 1100, 1210};
+        QTest::newRow("yearly incentive comes every year")
+            << false << 1000.0 << 0.1 << 3 << 2000.0 << QList<double>{1300, 1400, 1510};
+        QTest::newRow("falling energy price")
+            << true << 1000.0 << -0.1 << 2 << 1700.0 << QList<double>{1000, 900};
+        QTest::newRow("negative savings, yearly incentive")
+            << false << -500.0 << 0.0 << 2 << 2000.0 << QList<double>{-200, -200};
+        QTest::newRow("one year") << true << 50.0 << 0.2 << 1 << 1700.0 << QList<double>{50};
+    }
+    void cashFlows() {
+        QFETCH(bool, oneTime);
+        QFETCH(double, savings);
+        QFETCH(double, escalation);
+        QFETCH(int, years);
+        QFETCH(double, initialCost);
+        QFETCH(QList<double>, yearly);
+        CashFlowInputs in;
+        in.savings = savings;
+        in.incentive = 300;
+        in.driveCost = 2000;
+        in.kind = oneTime ? IncentiveKind::OneTime : IncentiveKind::Yearly;
+        in.escalation = escalation;
+        in.serviceLife = years;
+        const CashFlows flows = driveCashFlows(in);
+        QCOMPARE(flows.initialCost, initialCost);
+        QCOMPARE(flows.yearly.size(), static_cast<std::size_t>(yearly.size()));
+        for (qsizetype t = 0; t < yearly.size(); ++t)
+            QVERIFY(near(flows.yearly[static_cast<std::size_t>(t)], yearly[t]));
+    }
+
+    void presentValueAndLifetimeSavings() {
+        const CashFlows flows = flowsOf(1000, {600, 600});
+        QVERIFY(near(netLifetimeSavings(flows), 200));
+        QVERIFY(near(netPresentValue(flows, 0), 200));
+        const double discounted = 600 / 1.1 + 600 / 1.21 - 1000; // 41.32...
+        QVERIFY(near(netPresentValue(flows, 0.1), discounted));
+        const std::vector<double> cumulative = cumulativeDiscountedCashFlow(flows, 0.1);
+        QCOMPARE(cumulative.size(), std::size_t{3});
+        QCOMPARE(cumulative.front(), -1000.0);
+        QVERIFY(near(cumulative[1], 600 / 1.1 - 1000));
+        QVERIFY(near(cumulative.back(), discounted));
+        // Negative savings lose money over the whole life.
+        QVERIFY(netPresentValue(flowsOf(1000, {-10, -10}), 0.05) < -1000);
+    }
+
+    void rateOfReturn_data() {
+        QTest::addColumn<double>("initialCost");
+        QTest::addColumn<QList<double>>("yearly");
+        QTest::addColumn<double>("rate"); // None: no rate of return
+        // 600 x + 600 x^2 = 1000 with x = 1 / (1 + r).
+        const double x = (-600 + std::sqrt(600.0 * 600 + 4 * 600 * 1000)) / (2 * 600);
+        QTest::newRow("one year at 10 %") << 1000.0 << QList<double>{1100} << 0.1;
+        QTest::newRow("two years") << 1000.0 << QList<double>{600, 600} << 1 / x - 1;
+        QTest::newRow("nothing to repay") << 0.0 << QList<double>{100} << None;
+        QTest::newRow("incentive above the cost") << -50.0 << QList<double>{100} << None;
+        QTest::newRow("negative savings") << 1000.0 << QList<double>{-10, -10} << None;
+        QTest::newRow("above 1000 %") << 1.0 << QList<double>{100} << None;
+        QTest::newRow("just below 1000 %") << 1000.0 << QList<double>{10999} << 9.999;
+        QTest::newRow("just above -99 %") << 1000.0 << QList<double>{11} << -0.989;
+        QTest::newRow("below -99 %") << 1000.0 << QList<double>{5} << None;
+    }
+    void rateOfReturn() {
+        QFETCH(double, initialCost);
+        QFETCH(QList<double>, yearly);
+        QFETCH(double, rate);
+        compareOptional(internalRateOfReturn(flowsOf(initialCost, yearly)), rate);
+    }
+
+    void discountedPayback_data() {
+        QTest::addColumn<double>("initialCost");
+        QTest::addColumn<QList<double>>("yearly");
+        QTest::addColumn<double>("discountRate");
+        QTest::addColumn<double>("years"); // None: not repaid within the service life
+        QTest::newRow("nothing to repay") << 0.0 << QList<double>{100} << 0.05 << 0.0;
+        QTest::newRow("incentive covers the cost, savings negative")
+            << -1.0 << QList<double>{-100} << 0.05 << 0.0;
+        QTest::newRow("half way through year two")
+            << 1500.0 << QList<double>{1000, 1000} << 0.0 << 1.5;
+        QTest::newRow("discounted, one year") << 1000.0 << QList<double>{1100, 1210} << 0.1 << 1.0;
+        QTest::newRow("discounted, half way through year two")
+            << 1500.0 << QList<double>{1100, 1210} << 0.1 << 1.5;
+        QTest::newRow("in the last year") << 5000.0 << QList<double>(5, 1000) << 0.0 << 5.0;
+        QTest::newRow("beyond the service life")
+            << 5000.01 << QList<double>(5, 1000) << 0.0 << None;
+        QTest::newRow("discounting pushes it beyond")
+            << 4500.0 << QList<double>(5, 1000) << 0.05 << None;
+        QTest::newRow("negative savings") << 1000.0 << QList<double>(10, -100) << 0.0 << None;
+        // Repaid in year two, but the flows turn negative and take it back by the end.
+        QTest::newRow("repaid, then lost")
+            << 1000.0 << QList<double>{800, 800, -700} << 0.0 << None;
+    }
+    void discountedPayback() {
+        QFETCH(double, initialCost);
+        QFETCH(QList<double>, yearly);
+        QFETCH(double, discountRate);
+        QFETCH(double, years);
+        compareOptional(::discountedPayback(flowsOf(initialCost, yearly), discountRate), years);
+    }
+
+    // Every method of the run is compared with the drive, the user curves whether switched on
+    // or not, and no speed control first.
+    void methodsOfTheRun_data() {
+        QTest::addColumn<int>("app");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("fan") << 1
+                             << QStringList{"AcrossLine", "Damper", "Vane", "Custom1", "Custom2"};
+        QTest::newRow("pump") << 2 << QStringList{"AcrossLine", "Valve", "Custom1", "Custom2"};
+    }
+    void methodsOfTheRun() {
+        QFETCH(int, app);
+        QFETCH(QStringList, keys);
+        startEstimation(app);
+        QVERIFY(!Setup.Custom1Enabled && !Setup.Custom2Enabled);
+        QVERIFY(CheckDutyCycle());
+        CalculateEnergy(app);
+        const LifetimeResult lifetime = currentLifetime(app);
+        QStringList found;
+        for (const MethodLifetime& m : lifetime.methods) {
+            found << QString::fromLatin1(m.key);
+            QVERIFY(m.available);
+            QCOMPARE(m.method == nullptr, found.size() == 1);
+            QCOMPARE(m.flows.yearly.size(), std::size_t{15});
+        }
+        QCOMPARE(found, keys);
+    }
+
+    // The figures of a run follow from its own amounts: the yearly energy prices back to the
+    // yearly cost, the savings are the results page's, the emissions follow the energy saved.
+    void figuresOfARun_data() {
+        QTest::addColumn<bool>("oneTime");
+        QTest::newRow("one-time incentive") << true;
+        QTest::newRow("yearly incentive") << false;
+    }
+    void figuresOfARun() {
+        QFETCH(bool, oneTime);
+        runFanWithDriveCost(oneTime);
+        Analysis.EmissionFactorKgPerKWh = 0.5;
+        const LifetimeResult lifetime = currentLifetime(1);
+        QCOMPARE(lifetime.inputs.EmissionFactorKgPerKWh, 0.5);
+        QVERIFY(lifetime.DriveAnnualKWh);
+        // Each cost per hour is rounded to cents: the energy priced at 0.1 per kWh lies within
+        // half a cent per operating hour of the drive's yearly cost.
+        QVERIFY(std::fabs(*lifetime.DriveAnnualKWh * 0.1 - Results.FanVfdTotalCost) <=
+                0.005 * 8760);
+        QVERIFY(*lifetime.DriveAnnualKWh * 0.1 < Results.FanVfdTotalCost); // 0.97 drive losses
+        const MethodLifetime& acrossLine = figuresFor(lifetime, "AcrossLine");
+        QVERIFY(near(*acrossLine.AnnualKWh * 0.1, Results.AcrossLineTotalCost, 1e-12));
+        QVERIFY(near(*acrossLine.AnnualKWh, 8760 * 150 * 0.746 / 0.95, 1e-12));
+
+        const double incentive = 1500;
+        for (const MethodLifetime& m : lifetime.methods) {
+            const double total =
+                m.method ? Results.*m.method->totalCost : Results.AcrossLineTotalCost;
+            QCOMPARE(*m.KWhSaved, *m.AnnualKWh - *lifetime.DriveAnnualKWh);
+            QCOMPARE(*m.CO2SavedKg, *m.KWhSaved * 0.5);
+            QCOMPARE(m.flows.initialCost, oneTime ? 20000 - incentive : 20000);
+            // The first year's savings are the results page's, the same doubles.
+            QCOMPARE(m.flows.yearly.front(),
+                     (total - Results.FanVfdTotalCost) + (oneTime ? 0 : incentive));
+            QVERIFY(near(m.flows.yearly[1],
+                         (total - Results.FanVfdTotalCost) * 1.025 + (oneTime ? 0 : incentive)));
+        }
+        // The user curves of 1.000 everywhere are cheaper than the drive: the drive loses
+        // energy and money against them. Without a yearly incentive every year loses, so
+        // there is no rate of return; with it every year still gains a little, at a rate of
+        // return below zero.
+        const MethodLifetime& custom = figuresFor(lifetime, "Custom1");
+        QVERIFY(*custom.KWhSaved < 0 && *custom.CO2SavedKg < 0);
+        QVERIFY(*custom.NPV < 0 && *custom.NetLifetimeSavings < 0);
+        QVERIFY(!custom.DiscountedPaybackYears);
+        if (oneTime)
+            QVERIFY(!custom.IRRPercent);
+        else
+            QVERIFY(*custom.IRRPercent < 0 && *custom.IRRPercent > -99);
+        // Against the damper the drive repays itself within the first year.
+        const MethodLifetime& damper = figuresFor(lifetime, "Damper");
+        QVERIFY(*damper.DiscountedPaybackYears > 0 && *damper.DiscountedPaybackYears < 1);
+        QVERIFY(*damper.IRRPercent > 100);
+        QVERIFY(*damper.NPV > 0 && *damper.NPV < *damper.NetLifetimeSavings);
+    }
+
+    // A method whose amounts are unavailable has none of the figures; without the drive's
+    // amounts there is nothing to compare.
+    void unavailableAmounts() {
+        startEstimation(1);
+        Setup.DamperCurve[3] = 0;
+        QVERIFY(CheckDutyCycle());
+        CalculateEnergy(1);
+        LifetimeResult lifetime = currentLifetime(1);
+        const MethodLifetime& damper = figuresFor(lifetime, "Damper");
+        QVERIFY(!damper.available);
+        for (const auto* figure :
+             {&damper.AnnualKWh, &damper.KWhSaved, &damper.CO2SavedKg, &damper.NetLifetimeSavings,
+              &damper.NPV, &damper.IRRPercent, &damper.DiscountedPaybackYears})
+            QVERIFY(!*figure);
+        QVERIFY(damper.flows.yearly.empty());
+        QVERIFY(figuresFor(lifetime, "Vane").available);
+
+        CalcResults noAcrossLine = Results;
+        noAcrossLine.AcrossLineAvailable = false;
+        lifetime = computeLifetime(fanMethods(), noAcrossLine, Analysis, IncentiveKind::OneTime);
+        QVERIFY(!figuresFor(lifetime, "AcrossLine").AnnualKWh);
+        QVERIFY(figuresFor(lifetime, "Vane").AnnualKWh);
+
+        Setup.VfdCurve[0] = 0; // the drive's efficiency
+        CalculateEnergy(1);
+        lifetime = currentLifetime(1);
+        QVERIFY(!lifetime.DriveAnnualKWh);
+        for (const MethodLifetime& m : lifetime.methods) {
+            QVERIFY(!m.available);
+            QVERIFY(!m.AnnualKWh && !m.NPV && !m.DiscountedPaybackYears);
+        }
+    }
+
+    // Static lift makes the drive save less energy against every method; the other methods
+    // use what they used.
+    void staticHeadLowersTheSavings() {
+        runFanWithDriveCost(true);
+        const LifetimeResult cubeLaw = currentLifetime(1);
+        Analysis.StaticHeadPercent = 90;
+        CalculateEnergy(1);
+        const LifetimeResult lifted = currentLifetime(1);
+        QVERIFY(*lifted.DriveAnnualKWh > *cubeLaw.DriveAnnualKWh);
+        for (std::size_t i = 0; i < lifted.methods.size(); ++i) {
+            const MethodLifetime& before = cubeLaw.methods[i];
+            const MethodLifetime& after = lifted.methods[i];
+            QCOMPARE(*after.AnnualKWh, *before.AnnualKWh);
+            QVERIFY(*after.KWhSaved < *before.KWhSaved);
+            QVERIFY(*after.NPV < *before.NPV);
+        }
+    }
+
+    void serviceLifeAndRatesReachTheFigures() {
+        runFanWithDriveCost(true);
+        Analysis.ServiceLifeYears = 1;
+        Analysis.DiscountRatePercent = 0;
+        Analysis.EscalationPercent = 20;
+        const MethodLifetime vane = figuresFor(currentLifetime(1), "Vane");
+        QCOMPARE(vane.flows.yearly.size(), std::size_t{1});
+        const double savings = Results.VaneTotalCost - Results.FanVfdTotalCost;
+        QCOMPARE(*vane.NetLifetimeSavings, savings - 18500);
+        QCOMPARE(*vane.NPV, *vane.NetLifetimeSavings);
+        QVERIFY(near(*vane.IRRPercent, (savings / 18500 - 1) * 100, 1e-7));
+
+        Analysis.ServiceLifeYears = 40;
+        Analysis.DiscountRatePercent = 30;
+        const MethodLifetime long40 = figuresFor(currentLifetime(1), "Vane");
+        QCOMPARE(long40.flows.yearly.size(), std::size_t{40});
+        QVERIFY(near(long40.flows.yearly.back(), savings * std::pow(1.2, 39)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLifetime)
+#include "tst_lifetime.moc"
