@@ -51,28 +51,33 @@ void prepareReader(QImageReader& reader, QBuffer& buffer) {
 }
 
 // Whether the reader holds a raster picture within the limits, judged from its header: a
-// known raster format, a size it tells before decoding, at most `maxPixels` pixels and, for
-// a JPEG, at most LogoMaxJpegScans scans. `pixels` receives its number of pixels.
+// known raster format, at most `maxPixels` pixels and, for a JPEG, at most LogoMaxJpegScans
+// scans. `pixels` receives its number of pixels; 0 when the format does not tell its size
+// before decoding (such a picture is accepted only when `unknownSize` allows it).
 bool acceptableRaster(QImageReader& reader, const QByteArray& bytes, qint64 maxPixels,
-                      qint64* pixels) {
+                      bool unknownSize, qint64* pixels) {
     const QByteArray format = reader.format();
     if (!isRasterFormat(format))
         return false;
     if (isJpeg(format) && jpegScanCount(bytes) > LogoMaxJpegScans)
         return false;
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return false;
+    if (!size.isValid()) {
+        *pixels = 0;
+        return unknownSize;
+    }
     const qint64 count = static_cast<qint64>(size.width()) * size.height();
-    if (count > maxPixels)
+    if (count <= 0 || count > maxPixels)
         return false;
     *pixels = count;
     return true;
 }
 
 QImage decodeRaster(QImageReader& reader, const QByteArray& bytes, const QSize& box) {
+    // A format that does not tell its size (an icon family) is held to the pixel limit by the
+    // reader's allocation limit, and checked once decoded.
     qint64 pixels = 0;
-    if (!acceptableRaster(reader, bytes, LogoMaxPixels, &pixels))
+    if (!acceptableRaster(reader, bytes, LogoMaxPixels, true, &pixels))
         return {};
     reader.setAutoTransform(true);
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
@@ -82,7 +87,7 @@ QImage decodeRaster(QImageReader& reader, const QByteArray& bytes, const QSize& 
     const QSize fitted = fitInside(upright, box);
     // A JPEG is decoded at a fraction of its size when it is that much larger than the box,
     // which spares most of the work for a photograph.
-    if (isJpeg(reader.format()) && fitted != upright) {
+    if (isJpeg(reader.format()) && pixels > 0 && fitted != upright) {
         QSize stored = fitted;
         if (turned)
             stored.transpose();
@@ -90,7 +95,7 @@ QImage decodeRaster(QImageReader& reader, const QByteArray& bytes, const QSize& 
         reader.setScaledSize(stored);
     }
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull() || static_cast<qint64>(image.width()) * image.height() > LogoMaxPixels)
         return {};
     if (image.width() > box.width() || image.height() > box.height())
         image = image.scaled(fitInside(image.size(), box), Qt::IgnoreAspectRatio,
@@ -192,7 +197,7 @@ QByteArray safeSvg(const QByteArray& svg) {
                 prepareReader(check, buffer);
                 qint64 pixels = 0;
                 if (embedded.isEmpty() ||
-                    !acceptableRaster(check, embedded, pixelBudget, &pixels)) {
+                    !acceptableRaster(check, embedded, pixelBudget, false, &pixels)) {
                     skipping = 1;
                     break;
                 }

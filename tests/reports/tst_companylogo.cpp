@@ -254,6 +254,12 @@ private slots:
         QTest::newRow("progressive JPEG") << progressive << QSize(60, 30) << 8;
         QTest::newRow("GIF") << encodeGif(picture) << QSize(60, 30) << 40;
         QTest::newRow("TIFF") << encodeTiff({picture}, 96) << QSize(60, 30) << 0;
+        QTest::newRow("ICO") << encoded(picture, "ico") << QSize(60, 30) << 0;
+        // An icon family does not tell its size before it is decoded.
+        QTest::newRow("ICNS") << encoded(filled(QSize(64, 64), color), "icns") << QSize(64, 64)
+                              << 0;
+        QTest::newRow("WebP") << encoded(picture, "webp") << QSize(60, 30) << 8;
+        QTest::newRow("XPM") << encoded(picture, "xpm") << QSize(60, 30) << 0;
         const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60\" "
                                "height=\"30\"><rect width=\"60\" height=\"30\" "
                                "fill=\"#2080c0\"/></svg>";
