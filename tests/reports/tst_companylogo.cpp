@@ -265,6 +265,12 @@ private slots:
                                "fill=\"#2080c0\"/></svg>";
         QTest::newRow("SVG") << svg << QSize(200, 100) << 0;
         QTest::newRow("SVG, gzip packed") << gzipped(svg) << QSize(200, 100) << 0;
+        QTest::newRow("SVG drawing its own parts")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"60\" "
+                          "height=\"30\"><defs><rect id=\"r\" width=\"60\" height=\"30\" "
+                          "fill=\"#2080c0\"/></defs><use xlink:href=\"#r\"/></svg>")
+            << QSize(200, 100) << 0;
         QTest::newRow("larger than the box")
             << encoded(filled(QSize(900, 300), color), "png") << QSize(200, 66) << 0;
     }
