@@ -286,8 +286,9 @@ private slots:
                           QColor(0x20, 0x80, 0xc0), tolerance));
     }
 
-    // A logo is decoded once for each state of its file: the same path, size and time give
-    // the remembered picture without reading the file; a new time reads it again.
+    // A logo is decoded once for each state of its file, not at every report: the same
+    // path, size and time give the remembered picture without reading the file; a new time
+    // reads it again.
     void decodedOncePerChange() {
         const QString logo = file(QStringLiteral("logo.bmp"));
         const QDateTime time = QDateTime::currentDateTime().addSecs(-60);
@@ -298,16 +299,16 @@ private slots:
             QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
         };
         write(Blue, time);
-        QVERIFY(sameColor(readLogo(logo, SvgBox).pixel(5, 5), Blue, 0));
+        QVERIFY(sameColor(reportLogo(logo).pixel(5, 5), Blue, 0));
         // Other bytes of the same size with the same time: not read again.
         write(Red, time);
-        QVERIFY(sameColor(readLogo(logo, SvgBox).pixel(5, 5), Blue, 0));
+        QVERIFY(sameColor(reportLogo(logo).pixel(5, 5), Blue, 0));
         // Touched: read again.
         QFile touched(logo);
         QVERIFY(touched.open(QIODevice::ReadWrite));
         QVERIFY(touched.setFileTime(time.addSecs(1), QFileDevice::FileModificationTime));
         touched.close();
-        QVERIFY(sameColor(readLogo(logo, SvgBox).pixel(5, 5), Red, 0));
+        QVERIFY(sameColor(reportLogo(logo).pixel(5, 5), Red, 0));
         // Another box is another picture.
         QCOMPARE(readLogo(logo, QSize(20, 10)).size(), QSize(20, 10));
     }
