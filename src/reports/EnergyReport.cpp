@@ -3,10 +3,10 @@
 #include "charts/ChartPicture.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
+#include "reports/CompanyLogo.h"
 #include "setup/SetupOptions.h"
 
-#include <QFileInfo>
-#include <QImageReader>
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -168,19 +168,6 @@ QString reportLines(const QString& stored) {
     return text;
 }
 
-// A picture file as the custom logo; null when it is missing or not a picture. Very large
-// pictures are refused rather than filling the memory.
-QImage loadLogo(const QString& fileName) {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return {};
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > 40'000'000)
-        return {};
-    return reader.read();
-}
-
 } // namespace
 
 ReportDocument energyReportTemplate() {
@@ -188,7 +175,8 @@ ReportDocument energyReportTemplate() {
     TemplateBuilder t(report);
 
     // Page 1: the header pictures, then the band.
-    t.headerPicture(QStringLiteral("COMPANY_LOGO_FIELD"), 3.0, 1.0, 65.9, 21.3);
+    t.headerPicture(QStringLiteral("COMPANY_LOGO_FIELD"), 3.0, 1.0, CompanyLogoWidthMm,
+                    CompanyLogoHeightMm);
     ReportObject& banner =
         t.headerPicture(QStringLiteral("COMPANY_LOGO_FIELD2"), 80.0, 2.0, 114.3, 25.1);
     banner.scaling = PictureScaling::Unscaled;
@@ -299,6 +287,13 @@ ReportDocument energyReportTemplate() {
     t.footer(QStringLiteral("Memo33"), QStringLiteral("Memo32"),
              QStringLiteral("PRINT_TITLE_FIELD2"), QStringLiteral("Memo35"));
     return report;
+}
+
+QImage companyLogoImage(const QString& fileName) {
+    auto dots = [](double mm) {
+        return static_cast<int>(mm / 25.4 * CompanyLogoDotsPerInch); // at most, never more
+    };
+    return readLogo(fileName, QSize(dots(CompanyLogoWidthMm), dots(CompanyLogoHeightMm)));
 }
 
 ReportInputs currentReportInputs() {
@@ -422,7 +417,7 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
         // A logo that cannot be loaded is left out without a word.
         object.image = QImage();
         if (inputs.UseCustomLogo && !letterhead)
-            object.image = loadLogo(inputs.CustomLogoFile);
+            object.image = companyLogoImage(inputs.CustomLogoFile);
         object.visible = !object.image.isNull();
     } else if (name.startsWith(QLatin1String("ENERGY_PICTURE"))) {
         const int n = name.mid(14).toInt();

@@ -5,6 +5,7 @@
 #include "files/ProjectFile.h"
 #include "reports/ReportDocument.h"
 
+#include <QImage>
 #include <QString>
 
 #include <array>
@@ -13,6 +14,17 @@
 
 // The template: every object of both pages in place, with its template text.
 ReportDocument energyReportTemplate();
+
+// The custom logo's frame on page 1, in millimetres.
+constexpr double CompanyLogoWidthMm = 65.9;
+constexpr double CompanyLogoHeightMm = 21.3;
+// The finest the logo goes into any output: 300 dots per inch of its frame.
+constexpr int CompanyLogoDotsPerInch = 300;
+
+// The custom logo as every output prints it and the logo dialog shows it: the file read by
+// the logo reader (reports/CompanyLogo.h), scaled down to fit its frame at
+// CompanyLogoDotsPerInch. Null when the file is missing or no picture the reader accepts.
+QImage companyLogoImage(const QString& fileName);
 
 // Everything the filling reads, taken afresh from the program at every build.
 struct ReportInputs {

@@ -1,11 +1,11 @@
 #include "setupwindow/TCLG.h"
 
 #include "platform/Desktop.h"
+#include "reports/EnergyReport.h"
 #include "setup/SetupOptions.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -65,10 +65,8 @@ void TCLG::showEvent(QShowEvent* event) {
 }
 
 bool TCLG::loadLogo(const QString& fileName) {
-    // Read as a picture of any format Qt's image plugins know, whatever its name says.
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    // The picture as the report prints it, read by the one logo reader.
+    const QImage image = companyLogoImage(fileName);
     if (image.isNull()) {
         LG1->clear();
         platform::desktop().message(

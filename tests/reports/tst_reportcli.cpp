@@ -3,6 +3,8 @@
 #include "DesktopTestCase.h"
 #include "HandWrittenProject.h"
 #include "TestEnvironment.h"
+#include "core/Settings.h"
+#include "core/TReg.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,6 +150,55 @@ private slots:
         const QString pdf = env->file(QStringLiteral("skip.pdf"));
         QCOMPARE(lastLine(run.out), pdf);
         QVERIFY(readAll(pdf).startsWith("%PDF"));
+    }
+
+    // An SVG logo in the setup that names itself, or a named pipe, as its picture: the
+    // report is written at once with the logo's own drawing, that picture left out.
+    void hostileSvgLogo_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("names itself") << "logo.svg";
+        QTest::newRow("names a named pipe") << "{dir}/pipe";
+    }
+    void hostileSvgLogo() {
+        QFETCH(QString, address);
+        QCOMPARE(::mkfifo(QFile::encodeName(env->file(QStringLiteral("pipe"))).constData(), 0600),
+                 0);
+        address.replace(QLatin1String("{dir}"), env->path());
+        // 250 x 100: blue on the left, the named picture on the right.
+        const QString svg = env->file(QStringLiteral("logo.svg"));
+        QFile logo(svg);
+        QVERIFY(logo.open(QIODevice::WriteOnly));
+        logo.write("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                   "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"250\" height=\"100\">"
+                   "<rect width=\"125\" height=\"100\" fill=\"#0000ff\"/>"
+                   "<image x=\"125\" width=\"125\" height=\"100\" xlink:href=\"" +
+                   address.toUtf8() + "\"/></svg>");
+        logo.close();
+        TReg store;
+        store.Path = SetupKeyPath;
+        store.WriteBool(QStringLiteral("PROGRAM"), QStringLiteral("L3"), true); // use the logo
+        store.WriteString(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN"), svg);
+
+        const QString pdf = env->file(QStringLiteral("r.pdf"));
+        const Run run = report({QStringLiteral("--output"), pdf, project(QStringLiteral("p.KSF"))});
+        QCOMPARE(run.exitCode, 0);
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                      QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                      QStringLiteral("-png"), pdf, env->file(QStringLiteral("page"))});
+        QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
+        const QImage page(env->file(QStringLiteral("page-1.png")));
+        QVERIFY(!page.isNull());
+        // The logo's frame starts 13 mm from the left and 11 mm from the top of the paper; the
+        // logo fills its height and is centred across it.
+        auto at = [&](double xMm, double yMm) {
+            return page.pixelColor(qRound(xMm / 25.4 * 50), qRound(yMm / 25.4 * 50));
+        };
+        const QColor left = at(30, 20);
+        QVERIFY2(left.blue() > 240 && left.red() < 16 && left.green() < 16,
+                 qPrintable(left.name()));
+        QCOMPARE(at(58, 20), QColor(Qt::white));
     }
 
     void nameStartingWithADash() {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -214,6 +215,7 @@ private slots:
         QTest::newRow("picture, OK") << "picture" << true << true;
         QTest::newRow("picture, Cancel") << "picture" << false << false;
         QTest::newRow("not a picture, OK") << "text" << true << false;
+        QTest::newRow("a named pipe, OK") << "pipe" << true << false;
         QTest::newRow("nothing chosen, OK") << "" << true << false;
     }
     void logoDialog() {
@@ -231,10 +233,15 @@ private slots:
             QImage image(250, 100, QImage::Format_RGB32);
             image.fill(Qt::darkBlue);
             QVERIFY(image.save(file));
-        } else if (chosen == QLatin1String("text")) {
+        } else if (chosen == QLatin1String("text") || chosen == QLatin1String("pipe")) {
             file = env->file(QStringLiteral("logo.png.txt"));
-            QFile text(file);
-            QVERIFY(text.open(QIODevice::WriteOnly) && text.write("no picture") > 0);
+            if (chosen == QLatin1String("pipe")) {
+                // Nothing ever writes into it: the dialog must not wait for it.
+                QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            } else {
+                QFile text(file);
+                QVERIFY(text.open(QIODevice::WriteOnly) && text.write("no picture") > 0);
+            }
             fake->expect(platform::Icon::Warning,
                          QStringLiteral("Invalid graphic format, company logo not loaded !"),
                          platform::Buttons::Ok);
@@ -257,6 +264,41 @@ private slots:
         QCOMPARE(stored(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN")), old);
         click("SelectBtn");
         QCOMPARE(stored(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN")), expected);
+    }
+
+    // An SVG logo that names itself as its picture: the dialog opens showing the rest of it
+    // (that picture left out) and another logo can take its place.
+    void logoDialogWithSelfNamingSvg() {
+        const QString svg = env->file(QStringLiteral("logo.svg"));
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                   "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"250\" height=\"100\">"
+                   "<rect width=\"125\" height=\"100\" fill=\"#0000ff\"/>"
+                   "<image x=\"125\" width=\"125\" height=\"100\" xlink:href=\"logo.svg\"/>"
+                   "</svg>");
+        file.close();
+        store(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN"), svg);
+        Load_OPT();
+        window->show();
+        const QString replacement = env->file(QStringLiteral("new.png"));
+        QImage picture(250, 100, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        QVERIFY(picture.save(replacement));
+        fake->fileAnswers << replacement;
+        QImage shown;
+        QTimer::singleShot(0, logo.get(), [&] {
+            if (logo->LogoLoaded)
+                shown = logo->LG1->pixmap().toImage();
+            logo->SpeedButton3Click();
+            logo->SpeedButton1->click();
+        });
+        click("VIEWLOGO");
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.pixelColor(shown.width() / 4, shown.height() / 2), QColor(Qt::blue));
+        QCOMPARE(qAlpha(shown.pixel(shown.width() * 3 / 4, shown.height() / 2)), 0);
+        QVERIFY(logo->LogoAccepted);
+        QCOMPARE(field("LOGOFILEN")->text(), replacement);
     }
 
     // "Properties" loads the setup from the store, shows the window and refreshes the status
