@@ -300,7 +300,8 @@ ReportDocument energyReportTemplate() {
     t.whiteArea(QStringLiteral("Shape3"), 0, 1, 196, 241);
     const double pictureTops[] = {5, 77, 148};
     for (int n = 1; n <= 3; ++n)
-        t.picture(QStringLiteral("ENERGY_PICTURE%1").arg(n), 3, pictureTops[n - 1], 190, 69);
+        t.picture(QStringLiteral("ENERGY_PICTURE%1").arg(n), 3, pictureTops[n - 1],
+                  ReportGraphWidthMm, ReportGraphHeightMm);
     t.footer(QStringLiteral("Memo33"), QStringLiteral("Memo32"),
              QStringLiteral("PRINT_TITLE_FIELD2"), QStringLiteral("Memo35"));
     return report;
