@@ -5,9 +5,9 @@ set -euo pipefail
 PACKAGES=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
-    libgif-dev libtiff-dev libbenchmark-dev
+    libgif-dev libimagequant-dev libtiff-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    fonts-liberation2 xdg-utils poppler-utils xvfb xauth python3
+    fonts-liberation2 xdg-utils poppler-utils libreoffice-writer-nogui chromium xvfb xauth python3
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "charts/ChartBuilder.h"
 
 #include "calc/ControlMethods.h"
+#include "core/PrintableText.h"
 
 #include <algorithm>
 
@@ -99,6 +100,23 @@ ChartModel baseGraphChart(int graphType) {
     return chart;
 }
 
+QString graphTitle(EstimationGraph graph, int app) {
+    const bool fan = app == 1;
+    switch (graph) {
+    case EstimationGraph::Cost:
+        return fan ? QStringLiteral("Annual Operating Cost / Fan Application")
+                   : QStringLiteral("Annual Operating Cost / Pumping Application");
+    case EstimationGraph::Hours:
+        return fan ? QStringLiteral("Annual Hours of operation per percentage Flow Graph for Fans")
+                   : QStringLiteral(
+                         "Annual Hours of operation per percentage Flow Graph for Pumps");
+    case EstimationGraph::Time:
+        break;
+    }
+    return fan ? QStringLiteral("Percentage Time per percentage Flow Graph for Fans")
+               : QStringLiteral("Percentage Time per percentage Flow Graph for Pumps");
+}
+
 ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView3D& view,
                            bool pattern, const CalcResults& results, const SetupOptions& setup,
                            int app) {
@@ -114,10 +132,7 @@ ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView
     }
 
     if (graph == EstimationGraph::Cost) {
-        setTitles(chart, graphType,
-                  fan ? QStringLiteral("Annual Operating Cost / Fan Application")
-                      : QStringLiteral("Annual Operating Cost / Pumping Application"),
-                  QStringLiteral("Operating cost $ "));
+        setTitles(chart, graphType, graphTitle(graph, app), QStringLiteral("Operating cost $ "));
         // A slot without a method of this application (the pump's third) stays in the
         // legend, inactive and without a title.
         for (int slot = 1; slot <= MethodSlotCount; ++slot) {
@@ -126,7 +141,8 @@ ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView
             series.active = method && method->enabled(setup);
             if (!series.active)
                 continue;
-            series.title = method->title(setup);
+            // A custom method's name is typed in the setup: what no typeface draws goes.
+            series.title = printableText(method->title(setup), LineEnds::AsBlanks);
             addTenPoints(series, graphType, results.*method->annualCost);
         }
         return chart;
@@ -138,17 +154,10 @@ ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView
         chart.series[slot - 1].active = slot == 3;
     series.inLegend = false;
     if (graph == EstimationGraph::Hours) {
-        setTitles(
-            chart, graphType,
-            fan ? QStringLiteral("Annual Hours of operation per percentage Flow Graph for Fans")
-                : QStringLiteral("Annual Hours of operation per percentage Flow Graph for Pumps"),
-            QStringLiteral("Annual Hours "));
+        setTitles(chart, graphType, graphTitle(graph, app), QStringLiteral("Annual Hours "));
         addTenPoints(series, graphType, results.*application.hours);
     } else {
-        setTitles(chart, graphType,
-                  fan ? QStringLiteral("Percentage Time per percentage Flow Graph for Fans")
-                      : QStringLiteral("Percentage Time per percentage Flow Graph for Pumps"),
-                  QStringLiteral("Percentage Time (%) "));
+        setTitles(chart, graphType, graphTitle(graph, app), QStringLiteral("Percentage Time (%) "));
         addTenPoints(series, graphType, results.*application.dutyPercent);
     }
     return chart;

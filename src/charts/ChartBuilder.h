@@ -35,6 +35,9 @@ int graphSelectionIndex(const QString& graph);
 // colors, no data.
 ChartModel baseGraphChart(int graphType);
 
+// The title of an estimation graph of application `app` (1 fan, 2 pump).
+QString graphTitle(EstimationGraph graph, int app);
+
 // One estimation graph of application `app` (1 fan, 2 pump) drawn as graph type 1 .. 6, with
 // the given 3-D view and, when `pattern` is set, the slots' hatches.
 ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView3D& view,

@@ -71,14 +71,20 @@ bool loadChartPicture(const QString& fileName, QPicture& picture) {
     return true;
 }
 
+QSize reportPictureSize() {
+    constexpr double PointsPerMm = 72 / 25.4;
+    return QSize(qRound(ReportGraphWidthMm * PointsPerMm),
+                 qRound(ReportGraphHeightMm * PointsPerMm));
+}
+
 int writeReportPictureFiles(const QString& folder, int graphType, const ChartView3D& view,
-                            bool pattern, const QSize& size, const CalcResults& results,
-                            const SetupOptions& setup, int app) {
+                            bool pattern, const CalcResults& results, const SetupOptions& setup,
+                            int app) {
     int n = 1;
     for (EstimationGraph graph :
          {EstimationGraph::Cost, EstimationGraph::Hours, EstimationGraph::Time}) {
         ChartModel model = buildGraphChart(graph, graphType, view, pattern, results, setup, app);
-        model.size = size;
+        model.size = reportPictureSize();
         // Without a private temporary folder there is nowhere safe to put the picture.
         if (folder.isEmpty() || !saveChartPicture(model, reportPictureFile(folder, n)))
             return n;
@@ -93,9 +99,8 @@ bool WriteReportPictures(ReportPictureUse use) {
     const ChartModel* shown = graphChart(Shared.GraphType);
     const int graphType = shown ? Shared.GraphType : 5;
     const ChartModel& look = Charts.Graph[graphType - 1];
-    const int failed =
-        writeReportPictureFiles(Shared.TempFolder, graphType, look.view, Charts.Pattern, look.size,
-                                Results, Setup, Shared.AppType);
+    const int failed = writeReportPictureFiles(Shared.TempFolder, graphType, look.view,
+                                               Charts.Pattern, Results, Setup, Shared.AppType);
     if (failed != 0) {
         // The graphs stay as they were; the mail action words its last picture's message
         // without the blank.

@@ -24,19 +24,30 @@ bool saveChartPicture(const ChartModel& model, const QString& fileName);
 // is missing or not a picture.
 bool loadChartPicture(const QString& fileName, QPicture& picture);
 
+// The frame of each graph on page 2 of the report.
+constexpr double ReportGraphWidthMm = 190;
+constexpr double ReportGraphHeightMm = 69;
+
+// The size the report's graphs are drawn at: the shape of their frame, one unit to a point of
+// the paper (539 x 196). The chart lays out its texts for a picture of that size so that
+// they print at about 8 points; a picture of the graphs page's size would shrink them to 4.
+QSize reportPictureSize();
+
 // The three report pictures (cost, hours, time) of the given results, drawn by the chart builder
-// as `graphType` with its view and patterns at `size`, written to `folder` under their fixed
-// names. Returns 0, or the number of the first picture that could not be written (the
-// remaining ones are then not written).
+// as `graphType` with its view and patterns at reportPictureSize(), written to `folder` under
+// their fixed names. The program's report actions and the command line's report both make
+// their pictures here. Returns 0, or the number of the first picture that could not be written
+// (the remaining ones are then not written).
 int writeReportPictureFiles(const QString& folder, int graphType, const ChartView3D& view,
-                            bool pattern, const QSize& size, const CalcResults& results,
-                            const SetupOptions& setup, int app);
+                            bool pattern, const CalcResults& results, const SetupOptions& setup,
+                            int app);
 
 // Which action the picture stage serves: the mail action words one of its messages apart.
 enum class ReportPictureUse { Report, Mail };
 
 // The picture stage of every report action: the current results drawn as the current graph
-// type with the graphs page's view and patterns, written as report pictures 1..3 to the
+// type with the graphs page's view and patterns (never at the page's size), written as report
+// pictures 1..3 to the
 // temporary folder, then the cost graph shown on the graphs page. When a picture cannot be
 // written: "An error occurred building the graph estimation report !" (error, OK), the
 // remaining pictures unwritten, the graphs as they were, and false.

@@ -34,9 +34,8 @@ const char* const ReportHelp =
     "4 written, but lines or values of the file were skipped, 64 wrong arguments.\n";
 
 // The report pictures of the command line: the bar chart in 3-D as the graphs page first
-// shows it, wide enough to fill the report's picture frames.
+// shows it, so that a project's report is the program's with its first view.
 constexpr int ReportGraphType = 5;
-const QSize ReportPictureSize(1100, 400);
 
 } // namespace
 
@@ -99,9 +98,8 @@ int runReport(const QStringList& args) {
         return CliProjectUnreadable;
     }
     ChartView3D view; // 3-D, depth 15, orthogonal
-    if (const int failed =
-            writeReportPictureFiles(pictures.path(), ReportGraphType, view, false,
-                                    ReportPictureSize, Results, Setup, Shared.AppType)) {
+    if (const int failed = writeReportPictureFiles(pictures.path(), ReportGraphType, view, false,
+                                                   Results, Setup, Shared.AppType)) {
         cliErr(QStringLiteral("enervane-cli report: graph %1 could not be drawn\n").arg(failed));
         return CliProjectUnreadable;
     }

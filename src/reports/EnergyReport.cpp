@@ -1,5 +1,6 @@
 #include "reports/EnergyReport.h"
 
+#include "charts/ChartBuilder.h"
 #include "charts/ChartPicture.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
@@ -176,7 +177,8 @@ ReportDocument energyReportTemplate() {
 
     // Page 1: the header pictures, then the band.
     t.headerPicture(QStringLiteral("COMPANY_LOGO_FIELD"), 3.0, 1.0, CompanyLogoWidthMm,
-                    CompanyLogoHeightMm);
+                    CompanyLogoHeightMm)
+        .altText = QStringLiteral("Company logo");
     ReportObject& banner =
         t.headerPicture(QStringLiteral("COMPANY_LOGO_FIELD2"), 80.0, 2.0, 114.3, 25.1);
     banner.scaling = PictureScaling::Unscaled;
@@ -194,7 +196,7 @@ ReportDocument energyReportTemplate() {
     ReportObject& application =
         t.bold(QStringLiteral("APPLICATION_TYPE"), 2, 88, 37, QStringLiteral("Application"));
     application.pointSize = 12;
-    application.growToFit = true;
+    application.growMm = 51; // up to "Project Name:"
     t.bold(QStringLiteral("Memo14"), 91, 88, 26, QStringLiteral("Project Name:")).align =
         ReportAlign::Right;
     t.bold(QStringLiteral("PROJECT_NO_FIELD"), 117, 88, 78, QStringLiteral("Filename"));
@@ -203,13 +205,6 @@ ReportDocument energyReportTemplate() {
     t.bold(QStringLiteral("Memo3"), 2, 96, 59, QStringLiteral("Total Annual Hours of Operation: "));
     t.text(QStringLiteral("HOURS_OF_OPERATION"), 61, 96, 40, QStringLiteral("8736 Hours"));
     t.heading(QStringLiteral("Memo2"), 2, 102, 80, QStringLiteral("Operation / Motor / VFD Data"));
-    t.heading(QStringLiteral("Memo16"), 108, 96, 40, QStringLiteral("Duty Cycle"));
-    t.heading(QStringLiteral("Memo1"), 108, 103, 14, QStringLiteral("% Flow")).align =
-        ReportAlign::Right;
-    t.heading(QStringLiteral("Memo4"), 128, 103, 21, QStringLiteral("Time (Hrs)")).align =
-        ReportAlign::Right;
-    t.heading(QStringLiteral("Memo5"), 156, 103, 16, QStringLiteral("Time (%)")).align =
-        ReportAlign::Right;
 
     // Operation, motor and drive data.
     const char* const dataLabels[] = {
@@ -224,16 +219,26 @@ ReportDocument energyReportTemplate() {
         t.right(QString::fromLatin1(dataFields[row]), 54, top, 24, QStringLiteral("0"));
     }
 
-    // The duty table, 100 % flow first.
+    // The duty table, 100 % flow first, read after the data beside it.
+    t.heading(QStringLiteral("Memo16"), 108, 96, 40, QStringLiteral("Duty Cycle"));
+    t.heading(QStringLiteral("Memo1"), 108, 103, 14, QStringLiteral("% Flow")).align =
+        ReportAlign::Right;
+    t.heading(QStringLiteral("Memo4"), 128, 103, 21, QStringLiteral("Time (Hrs)")).align =
+        ReportAlign::Right;
+    t.heading(QStringLiteral("Memo5"), 156, 103, 16, QStringLiteral("Time (%)")).align =
+        ReportAlign::Right;
     for (int point = 0; point < FlowPointCount; ++point) {
         const double top = 110 + RowMm * point;
         const int flow = flowPercent(point);
         t.right(QStringLiteral("Memo%1").arg(17 + point), 111, top, 11,
                 QStringLiteral("%1%").arg(flow));
-        t.right(QStringLiteral("TIMEH_%1").arg(flow), 138, top, 11, QStringLiteral("0 Hrs"))
-            .growToFit = true;
-        t.right(QStringLiteral("TIMEP_%1").arg(flow), 160, top, 11, QStringLiteral("0 %"))
-            .growToFit = true;
+        // The amounts grow to the left up to the column before them.
+        ReportObject& hours =
+            t.right(QStringLiteral("TIMEH_%1").arg(flow), 138, top, 11, QStringLiteral("0 Hrs"));
+        hours.growMm = 15;
+        ReportObject& share =
+            t.right(QStringLiteral("TIMEP_%1").arg(flow), 160, top, 11, QStringLiteral("0 %"));
+        share.growMm = 10;
     }
 
     // Annual energy cost per control method.
@@ -283,7 +288,8 @@ ReportDocument energyReportTemplate() {
     t.whiteArea(QStringLiteral("Shape3"), 0, 1, 196, 241);
     const double pictureTops[] = {5, 77, 148};
     for (int n = 1; n <= 3; ++n)
-        t.picture(QStringLiteral("ENERGY_PICTURE%1").arg(n), 3, pictureTops[n - 1], 190, 69);
+        t.picture(QStringLiteral("ENERGY_PICTURE%1").arg(n), 3, pictureTops[n - 1],
+                  ReportGraphWidthMm, ReportGraphHeightMm);
     t.footer(QStringLiteral("Memo33"), QStringLiteral("Memo32"),
              QStringLiteral("PRINT_TITLE_FIELD2"), QStringLiteral("Memo35"));
     return report;
@@ -413,6 +419,7 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
             object.text = fmt(0, percent) + QStringLiteral(" %");
     } else if (name == QLatin1String("COMPANY_LOGO_FIELD2")) {
         object.visible = inputs.ShowTitle && !letterhead;
+        object.altText = inputs.ProductTitle;
     } else if (name == QLatin1String("COMPANY_LOGO_FIELD")) {
         // A logo that cannot be loaded is left out without a word.
         object.image = QImage();
@@ -424,6 +431,10 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
         object.vector = QPicture();
         object.visible = !inputs.TempFolder.isEmpty() &&
                          loadChartPicture(reportPictureFile(inputs.TempFolder, n), object.vector);
+        // Pictures 1, 2 and 3 are the cost, hours and time graphs.
+        const EstimationGraph graphs[] = {EstimationGraph::Cost, EstimationGraph::Hours,
+                                          EstimationGraph::Time};
+        object.altText = n >= 1 && n <= 3 ? graphTitle(graphs[n - 1], inputs.AppType) : QString();
     }
 }
 

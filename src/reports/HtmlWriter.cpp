@@ -3,9 +3,10 @@
 #include "reports/ReportWriterSupport.h"
 
 // Each page is a white box of the paper's size; its objects are absolutely placed boxes in
-// millimetres. A one-line text never wraps and runs past its box on the side its alignment
-// leaves free, as on the printed page: its box is pinned at the edge it is aligned to and is
-// at least as wide as the frame.
+// millimetres, written in reading order so that a screen reader reads the page as a person
+// does, and stacked by kind (rectangles, pictures, texts) so that nothing covers a text. A
+// text is its fitted lines (fitReportText), each a block of its own that never wraps: the
+// same lines at the same size as on the printed page.
 
 namespace {
 
@@ -17,8 +18,11 @@ body { background: #d0d0d0; padding: 8mm; }
   background: #fff; overflow: hidden; page-break-after: always; break-after: page; }
 .page:last-child { margin-bottom: 0; page-break-after: auto; break-after: auto; }
 .page > * { position: absolute; box-sizing: border-box; margin: 0; }
-.t { font-family: Arial, "Liberation Sans", sans-serif; color: #000; line-height: normal;
-  padding: 0.25mm 0.5mm 0 0.5mm; }
+.r { z-index: 0; }
+.p { z-index: 1; }
+.t { z-index: 2; font-family: Arial, "Liberation Sans", sans-serif; color: #000;
+  padding: 0.25mm 0.5mm 0 0.5mm; font-kerning: normal; }
+.t > div { white-space: pre; overflow: visible; }
 @media print {
   body { background: none; padding: 0; }
   .page { margin: 0; }
@@ -56,29 +60,24 @@ QString box(const QRectF& rect) {
            mm(rect.height());
 }
 
+// A size in points with at most two decimals and no trailing zeros.
+QString pt(double value) {
+    QString text = QString::number(value, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text + QLatin1String("pt");
+}
+
 QString textObject(const ReportObject& object) {
-    const QRectF& rect = object.rectMm;
-    QString style;
-    if (object.multiLine) {
-        style = box(rect) + QLatin1String(";white-space:pre-wrap");
-    } else {
-        switch (object.align) {
-        case ReportAlign::Left:
-            style = QLatin1String("left:") + mm(rect.left());
-            break;
-        case ReportAlign::Right:
-            style = QLatin1String("right:") + mm(ReportPaperWidthMm - rect.right());
-            break;
-        case ReportAlign::Center:
-            style = QLatin1String("left:") + mm(rect.center().x()) +
-                    QLatin1String(";transform:translateX(-50%)");
-            break;
-        }
-        style += QLatin1String(";top:") + mm(rect.top()) + QLatin1String(";min-width:") +
-                 mm(rect.width()) + QLatin1String(";height:") + mm(rect.height()) +
-                 QLatin1String(";white-space:nowrap");
-    }
-    style += QStringLiteral(";font-size:%1pt").arg(object.pointSize);
+    const FittedText fit = fitReportText(object);
+    if (fit.lines.isEmpty())
+        return {};
+    QString style = box(textAreaMm(object)) + QLatin1String(";font-size:") + pt(fit.pointSize) +
+                    QLatin1String(";line-height:") + pt(fit.lineHeight);
+    if (fit.topOffset > 0)
+        style += QLatin1String(";padding-top:") + mm(TextGapTopMm + fit.topOffset * 25.4 / 72);
     if (object.align == ReportAlign::Right)
         style += QLatin1String(";text-align:right");
     else if (object.align == ReportAlign::Center)
@@ -87,9 +86,12 @@ QString textObject(const ReportObject& object) {
         style += QLatin1String(";font-weight:bold");
     if (object.underline)
         style += QLatin1String(";text-decoration:underline");
-    return QLatin1String("<div class=\"t\" style=\"") + style + QLatin1String("\">") +
-           escaped(reportwriter::printedLines(object).join(QLatin1Char('\n'))) +
-           QLatin1String("</div>\n");
+    QString html = QLatin1String("<div class=\"t\" style=\"") + style + QLatin1String("\">");
+    // An empty line still takes its height.
+    for (const QString& line : fit.lines)
+        html += QLatin1String("<div>") + (line.isEmpty() ? QStringLiteral("<br>") : escaped(line)) +
+                QLatin1String("</div>");
+    return html + QLatin1String("</div>\n");
 }
 
 QString rectangleObject(const ReportObject& object) {
@@ -105,7 +107,8 @@ QString pictureObject(const ReportObject& object) {
     const reportwriter::EmbeddedPicture picture = reportwriter::embeddedPicture(object);
     if (picture.png.isEmpty())
         return {};
-    return QLatin1String("<img class=\"p\" alt=\"\" style=\"") + box(object.rectMm) +
+    return QLatin1String("<img class=\"p\" alt=\"") + escaped(object.altText) +
+           QLatin1String("\" style=\"") + box(object.rectMm) +
            QLatin1String("\" src=\"data:image/png;base64,") +
            QString::fromLatin1(picture.png.toBase64()) + QLatin1String("\">\n");
 }
@@ -121,7 +124,7 @@ QByteArray reportHtml(const ReportDocument& report, const QString& title) {
         QLatin1String("</style>\n</head>\n<body>\n");
     for (int page = 1; page <= ReportPageCount; ++page) {
         html += QStringLiteral("<div class=\"page\" id=\"page%1\">\n").arg(page);
-        for (const ReportObject* object : report.pageObjects(page)) {
+        for (const ReportObject* object : report.readingOrder(page)) {
             switch (object->kind) {
             case ReportObjectKind::Text:
                 html += textObject(*object);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <gif_lib.h>
+#include <libimagequant.h>
 #include <tiffio.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -95,86 +98,112 @@ void placePage(QImage& stack, int top, const QImage& page) {
 
 // ---- GIF -------------------------------------------------------------------------------------
 
-// The GIF palette: a 5 x 5 x 5 colour cube whose levels include 128 so that every chart slot
-// colour (lime, red, blue, green #008000, yellow) is a corner or edge of the cube, and a ramp of
-// the even greys, because the report is mostly anti-aliased black text on white paper and its
-// edges want many greys more than the charts want more colours. Every pixel takes the nearer
-// of its cube colour and its grey, both found through tables.
-class GifPalette {
-public:
-    static constexpr int Size = 256;
-    static constexpr int LevelCount = 5;
-    static constexpr std::array<int, LevelCount> Levels{0, 64, 128, 192, 255};
+// The colours a GIF of the report keeps exactly: paper and text, the grey of frames and rules,
+// and the chart slot colours (lime, red, blue, green #008000, yellow). Everything else gets
+// the palette libimagequant chooses for the picture, so that the banner, a logo and the
+// graphs' shading keep their own colours.
+constexpr std::array<QRgb, 8> GifFixedColours = {
+    qRgb(0xFF, 0xFF, 0xFF), qRgb(0x00, 0x00, 0x00), qRgb(0xC0, 0xC0, 0xC0), qRgb(0x00, 0xFF, 0x00),
+    qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0x00, 0xFF), qRgb(0x00, 0x80, 0x00), qRgb(0xFF, 0xFF, 0x00)};
 
-    GifPalette() {
-        colors.fill(GifColorType{0, 0, 0}); // the entries left over stay unused
-        for (int r = 0; r < LevelCount; ++r)
-            for (int g = 0; g < LevelCount; ++g)
-                for (int b = 0; b < LevelCount; ++b)
-                    colors[cubeIndex(r, g, b)] = color(Levels[r], Levels[g], Levels[b]);
-        // Greys: the cube's own (on its diagonal), then the even values it lacks.
-        int count = LevelCount * LevelCount * LevelCount;
-        std::array<int, 256> greyIndexOf{};
-        greyIndexOf.fill(-1);
-        for (int i = 0; i < LevelCount; ++i)
-            greyIndexOf[size_t(Levels[i])] = int(cubeIndex(i, i, i));
-        for (int v = 0; v < 256; v += 2)
-            if (greyIndexOf[size_t(v)] < 0) {
-                greyIndexOf[size_t(v)] = count;
-                colors[size_t(count++)] = color(v, v, v);
-            }
-        Q_ASSERT(count <= Size);
+constexpr int GifPaletteSize = 256;
 
-        for (int v = 0; v < 256; ++v) {
-            int nearest = 0;
-            for (int i = 1; i < LevelCount; ++i)
-                if (std::abs(v - Levels[size_t(i)]) < std::abs(v - Levels[size_t(nearest)]))
-                    nearest = i;
-            level[size_t(v)] = uint8_t(nearest);
-            levelError[size_t(v)] = square(v - Levels[size_t(nearest)]);
-        }
-        // The grey nearest to a colour is the one nearest to the mean of its channels.
-        for (int sum = 0; sum < int(greyOfSum.size()); ++sum) {
-            int best = -1;
-            for (int v = 0; v < 256; ++v)
-                if (greyIndexOf[size_t(v)] >= 0 &&
-                    (best < 0 || std::abs(3 * v - sum) < std::abs(3 * best - sum)))
-                    best = v;
-            greyOfSum[size_t(sum)] = uint8_t(best);
-            greyIndexOfSum[size_t(sum)] = uint8_t(greyIndexOf[size_t(best)]);
-        }
+struct LiqAttr {
+    liq_attr* attr = liq_attr_create();
+    ~LiqAttr() {
+        if (attr)
+            liq_attr_destroy(attr);
     }
-
-    uint8_t index(QRgb pixel) const {
-        const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-        const int cubeError = levelError[size_t(r)] + levelError[size_t(g)] + levelError[size_t(b)];
-        const size_t sum = size_t(r + g + b);
-        const int v = greyOfSum[sum];
-        if (square(r - v) + square(g - v) + square(b - v) < cubeError)
-            return greyIndexOfSum[sum];
-        return uint8_t(cubeIndex(level[size_t(r)], level[size_t(g)], level[size_t(b)]));
+};
+struct LiqHistogram {
+    liq_histogram* histogram = nullptr;
+    ~LiqHistogram() {
+        if (histogram)
+            liq_histogram_destroy(histogram);
     }
-
-    std::array<GifColorType, Size> colors;
-
-private:
-    static GifColorType color(int r, int g, int b) {
-        return GifColorType{GifByteType(r), GifByteType(g), GifByteType(b)};
+};
+struct LiqResult {
+    liq_result* result = nullptr;
+    ~LiqResult() {
+        if (result)
+            liq_result_destroy(result);
     }
-    static constexpr int square(int x) { return x * x; }
-    static constexpr size_t cubeIndex(int r, int g, int b) {
-        return size_t((r * LevelCount + g) * LevelCount + b);
-    }
-
-    std::array<uint8_t, 256> level{};          // channel value -> nearest cube level
-    std::array<int, 256> levelError{};         // channel value -> its squared error there
-    std::array<uint8_t, 766> greyOfSum{};      // r + g + b -> the nearest grey's value
-    std::array<uint8_t, 766> greyIndexOfSum{}; // r + g + b -> the nearest grey's entry
 };
 
-const GifPalette& gifPalette() {
-    static const GifPalette palette;
-    return palette;
+liq_color liqColor(QRgb rgb) {
+    return liq_color{static_cast<unsigned char>(qRed(rgb)), static_cast<unsigned char>(qGreen(rgb)),
+                     static_cast<unsigned char>(qBlue(rgb)), 255};
+}
+
+// How often each colour occurs. A page is mostly runs of paper, so each run is counted once.
+std::unordered_map<QRgb, int> colourCounts(const QImage& rgb) {
+    std::unordered_map<QRgb, int> counts;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        int x = 0;
+        while (x < rgb.width()) {
+            const QRgb colour = pixels[x] | 0xFF000000u;
+            int end = x + 1;
+            while (end < rgb.width() && (pixels[end] | 0xFF000000u) == colour)
+                ++end;
+            int& count = counts[colour];
+            count =
+                int(std::min<qint64>(qint64(count) + (end - x), std::numeric_limits<int>::max()));
+            x = end;
+        }
+    }
+    return counts;
+}
+
+// The palette libimagequant chooses for these colours, the fixed ones among them; empty when
+// it cannot choose one.
+QList<QRgb> chosenPalette(const std::unordered_map<QRgb, int>& counts) {
+    LiqAttr attr;
+    // Speed 6 of 10: on a report page within a few thousandths of the slowest setting's mean
+    // colour error, in half its time.
+    if (!attr.attr || liq_set_max_colors(attr.attr, GifPaletteSize) != LIQ_OK ||
+        liq_set_speed(attr.attr, 6) != LIQ_OK)
+        return {};
+    LiqHistogram histogram;
+    histogram.histogram = liq_histogram_create(attr.attr);
+    if (!histogram.histogram)
+        return {};
+    std::vector<liq_histogram_entry> entries;
+    entries.reserve(counts.size());
+    for (const auto& [colour, count] : counts)
+        entries.push_back(liq_histogram_entry{liqColor(colour), unsigned(count)});
+    if (liq_histogram_add_colors(histogram.histogram, attr.attr, entries.data(),
+                                 int(entries.size()), 0) != LIQ_OK)
+        return {};
+    for (const QRgb fixed : GifFixedColours)
+        if (liq_histogram_add_fixed_color(histogram.histogram, liqColor(fixed), 0) != LIQ_OK)
+            return {};
+    LiqResult result;
+    if (liq_histogram_quantize(histogram.histogram, attr.attr, &result.result) != LIQ_OK ||
+        !result.result)
+        return {};
+    const liq_palette* palette = liq_get_palette(result.result);
+    QList<QRgb> colours;
+    for (unsigned i = 0; i < palette->count && i < unsigned(GifPaletteSize); ++i)
+        colours.append(qRgb(palette->entries[i].r, palette->entries[i].g, palette->entries[i].b));
+    return colours;
+}
+
+// The entry of the palette nearest to a colour (an equal one first), by distance in RGB.
+uint8_t nearestEntry(const QList<QRgb>& palette, QRgb colour) {
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (qsizetype i = 0; i < palette.size() && bestDistance > 0; ++i) {
+        const int dr = qRed(colour) - qRed(palette[i]);
+        const int dg = qGreen(colour) - qGreen(palette[i]);
+        const int db = qBlue(colour) - qBlue(palette[i]);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = int(i);
+        }
+    }
+    return uint8_t(best);
 }
 
 int appendGifBytes(GifFileType* gif, const GifByteType* data, int length) {
@@ -442,29 +471,54 @@ QByteArray encodeGif(const QImage& image, QString* error) {
     if (rgb.isNull())
         return failWith(error, QStringLiteral("Not enough memory to write the GIF"));
 
-    const GifPalette& palette = gifPalette();
+    // libimagequant chooses the palette from the picture's colours; each colour then takes its
+    // nearest entry, without dithering: report pages are text and flat areas, which scattered
+    // dots would only make rough.
+    std::unordered_map<QRgb, int> counts;
+    try {
+        counts = colourCounts(rgb);
+    } catch (const std::bad_alloc&) {
+        return failWith(error, QStringLiteral("Not enough memory to write the GIF"));
+    }
+    const QList<QRgb> palette = chosenPalette(counts);
+    if (palette.isEmpty())
+        return failWith(error, QStringLiteral("The GIF could not be written: no palette could be "
+                                              "chosen for its colours"));
+    std::unordered_map<QRgb, uint8_t> entryOf;
+    entryOf.reserve(counts.size());
+    for (const auto& entry : counts)
+        entryOf.emplace(entry.first, nearestEntry(palette, entry.first));
+
+    // A GIF's colour map has a power of two entries; the ones left over stay black and unused.
+    std::array<GifColorType, GifPaletteSize> colors{};
+    for (qsizetype i = 0; i < palette.size(); ++i)
+        colors[size_t(i)] =
+            GifColorType{GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])),
+                         GifByteType(qBlue(palette[i]))};
+    const int whiteIndex = entryOf.count(qRgb(255, 255, 255))
+                               ? entryOf.at(qRgb(255, 255, 255))
+                               : nearestEntry(palette, qRgb(255, 255, 255));
+
     QByteArray bytes;
     int code = D_GIF_SUCCEEDED;
     GifFileType* gif = EGifOpen(&bytes, &appendGifBytes, &code);
     if (!gif)
         return failWith(error, gifErrorText(code));
-    // giflib keeps a copy of the colour map.
-    std::array<GifColorType, GifPalette::Size> colors = palette.colors;
-    ColorMapObject colorMap{GifPalette::Size, 8, false, colors.data()};
-    const uint8_t whiteIndex = palette.index(qRgb(255, 255, 255));
+    ColorMapObject colorMap{GifPaletteSize, 8, false, colors.data()};
     bool written =
         EGifPutScreenDesc(gif, rgb.width(), rgb.height(), 8, whiteIndex, &colorMap) != GIF_ERROR &&
         EGifPutImageDesc(gif, 0, 0, rgb.width(), rgb.height(), false, nullptr) != GIF_ERROR;
     std::vector<GifPixelType> line(size_t(rgb.width()));
     for (int y = 0; written && y < rgb.height(); ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        // Runs of one colour (mostly paper) are common: map each run once.
-        QRgb last = pixels[0];
-        uint8_t index = palette.index(last);
+        // Runs of one colour (mostly paper) are common: look each run up once.
+        QRgb last = pixels[0] | 0xFF000000u;
+        uint8_t index = entryOf.at(last);
         for (size_t x = 0; x < line.size(); ++x) {
-            if (pixels[x] != last) {
-                last = pixels[x];
-                index = palette.index(last);
+            const QRgb colour = pixels[x] | 0xFF000000u;
+            if (colour != last) {
+                last = colour;
+                index = entryOf.at(colour);
             }
             line[x] = index;
         }

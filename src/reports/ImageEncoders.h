@@ -28,10 +28,10 @@ constexpr int ReportImageMaxDpi = 300;
 // image when the list is empty, a page is null, or the whole would pass 2^28 pixels.
 QImage stackPages(const QList<QImage>& pages);
 
-// A GIF of one image through a fixed palette of our own: a 5 x 5 x 5 colour cube on the
-// levels 0, 64, 128, 192, 255 and a ramp of the even greys. Black, white, the even greys and
-// the chart slot colours (lime, red, blue, green #008000, yellow) keep their exact values.
-// Transparent parts print as white paper. GIF keeps no resolution.
+// A GIF of one image through a palette of 256 colours chosen for that image (libimagequant),
+// without dithering. White, black, the grey C0C0C0 of frames and rules and the chart slot
+// colours (lime, red, blue, green #008000, yellow) are always in it and keep their exact
+// values. Transparent parts print as white paper. GIF keeps no resolution.
 QByteArray encodeGif(const QImage& image, QString* error = nullptr);
 
 // A TIFF with one page (directory) per image: 8-bit RGB, deflate-compressed, `dpi` as its

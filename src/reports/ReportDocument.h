@@ -35,8 +35,9 @@ struct ReportObject {
     bool bold = false;
     bool underline = false;
     ReportAlign align = ReportAlign::Left;
-    bool multiLine = false; // breaks at line ends and wraps at the frame's width
-    bool growToFit = false; // a one-line text wider than its frame grows to the left/right
+    bool multiLine = false; // its line ends start new lines; otherwise they print as blanks
+    double growMm = 0;      // room a text may take beside its frame, on the side its alignment
+                            // leaves free (both halves when centred), up to its neighbour
     QColor frame;           // frame color; invalid = no frame
     QColor fill;            // fill color; invalid = no fill
     QString text;           // texts: what prints ("\n" separates lines)
@@ -44,6 +45,7 @@ struct ReportObject {
     PictureScaling scaling = PictureScaling::KeepAspect;
     QPicture vector; // a picture object's vector picture (charts), when it has one
     QImage image;    // a picture object's image (logo, banner), when it has no vector picture
+    QString altText; // what a picture shows, for readers who cannot see it
 
     bool hasPicture() const { return !vector.isNull() || !image.isNull(); }
 };
@@ -55,11 +57,20 @@ constexpr double ReportMarginMm = 10.0;
 constexpr int ReportPageCount = 2;
 
 struct ReportDocument {
-    QList<ReportObject> objects; // in drawing order: what comes later lies on top
+    // In reading order: the order in which someone reads the page, and in which a screen
+    // reader reads it.
+    QList<ReportObject> objects;
 
     // The object with that name; nullptr when there is none.
     ReportObject* find(const QString& name);
     const ReportObject* find(const QString& name) const;
-    // The visible objects of page 1 or 2, in drawing order.
+    // The visible objects of page 1 or 2 in drawing order: rectangles, then pictures, then
+    // texts, each kind in reading order, so that no frame or white area ever covers a text
+    // or a picture.
     QList<const ReportObject*> pageObjects(int page) const;
+    // The visible objects of page 1 or 2 in reading order.
+    QList<const ReportObject*> readingOrder(int page) const;
 };
+
+// Where an object lies among the layers of its page: 0 rectangles, 1 pictures, 2 texts.
+int drawingLayer(const ReportObject& object);

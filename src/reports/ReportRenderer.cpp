@@ -1,5 +1,6 @@
 #include "reports/ReportRenderer.h"
 
+#include "core/PrintableText.h"
 #include "core/SharedState.h"
 #include "reports/Typeface.h"
 
@@ -82,35 +83,25 @@ int alignmentFlags(const ReportObject& object) {
     return Qt::AlignLeft;
 }
 
-void paintText(QPainter& painter, const ReportObject& object, const QRectF& frame) {
-    if (object.text.isEmpty())
+// Each fitted line on its own, so that it is a bidirectional paragraph of its own: a
+// right-to-left override in one line never turns the next one round.
+void paintText(QPainter& painter, const ReportObject& object) {
+    const FittedText fit = fitReportText(object);
+    if (fit.lines.isEmpty())
         return;
-    // A small inner gap keeps texts off their frames.
-    const double gapX = 0.5 * UnitsPerMm;
-    const double gapY = 0.25 * UnitsPerMm;
-    QRectF box = frame.adjusted(gapX, gapY, -gapX, 0);
-    const QFont font = reportFont(object);
-    painter.setFont(font);
+    const QRectF area = unitsRect(textAreaMm(object))
+                            .adjusted(TextGapXMm * UnitsPerMm, TextGapTopMm * UnitsPerMm,
+                                      -TextGapXMm * UnitsPerMm, 0);
+    painter.setFont(reportFont(object, fit.pointSize));
     painter.setPen(Qt::black);
-    int flags = alignmentFlags(object) | Qt::AlignTop;
-    if (object.multiLine) {
-        flags |= Qt::TextWordWrap;
-    } else {
-        flags |= Qt::TextSingleLine;
-        if (object.growToFit) {
-            const double needed = QFontMetricsF(font).horizontalAdvance(object.text);
-            const double extra = needed - box.width();
-            if (extra > 0) {
-                if (object.align == ReportAlign::Right)
-                    box.setLeft(box.left() - extra);
-                else if (object.align == ReportAlign::Center)
-                    box.adjust(-extra / 2, 0, extra / 2, 0);
-                else
-                    box.setRight(box.right() + extra);
-            }
-        }
-    }
-    painter.drawText(box, flags, object.text);
+    const double lineHeight = fit.lineHeight * 10; // points -> units
+    // Centred in its line's height, as browsers and word processors place a line.
+    const int flags =
+        alignmentFlags(object) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+    for (qsizetype i = 0; i < fit.lines.size(); ++i)
+        painter.drawText(QRectF(area.left(), area.top() + fit.topOffset * 10 + i * lineHeight,
+                                area.width(), lineHeight),
+                         flags, fit.lines.at(i));
 }
 
 void paintRectangle(QPainter& painter, const ReportObject& object, const QRectF& frame) {
@@ -125,12 +116,41 @@ void paintRectangle(QPainter& painter, const ReportObject& object, const QRectF&
 
 } // namespace
 
-QFont reportFont(const ReportObject& object) {
-    QFont font = programFont(object.pointSize * 10, object.bold);
+QFont reportFont(const ReportObject& object, double pointSize) {
+    QFont font = programFont(qRound(pointSize * 10), object.bold);
     font.setUnderline(object.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
     return font;
+}
+
+QRectF textAreaMm(const ReportObject& object) {
+    QRectF area = object.rectMm;
+    const double grow = std::max(0.0, object.growMm);
+    switch (object.align) {
+    case ReportAlign::Left:
+        area.setRight(area.right() + grow);
+        break;
+    case ReportAlign::Right:
+        area.setLeft(area.left() - grow);
+        break;
+    case ReportAlign::Center:
+        area.adjust(-grow / 2, 0, grow / 2, 0);
+        break;
+    }
+    return area;
+}
+
+FittedText fitReportText(const ReportObject& object) {
+    const QString text =
+        printableText(object.text, object.multiLine ? LineEnds::Keep : LineEnds::AsBlanks);
+    QFont font = reportFont(object, object.pointSize);
+    font.setPointSizeF(object.pointSize);
+    const QRectF area = textAreaMm(object);
+    constexpr double PointsPerMm = 72.0 / 25.4;
+    const QSizeF room((area.width() - 2 * TextGapXMm) * PointsPerMm,
+                      (area.height() - TextGapTopMm) * PointsPerMm);
+    return fitText(text, font, room);
 }
 
 void paintReportPage(QPainter& painter, const ReportDocument& report, int page,
@@ -141,6 +161,8 @@ void paintReportPage(QPainter& painter, const ReportDocument& report, int page,
     painter.scale(paper.width() / units.width(), paper.height() / units.height());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
+    // Every line starts left to right whatever its first letters, as in RTF and HTML.
+    painter.setLayoutDirection(Qt::LeftToRight);
     for (const ReportObject* object : report.pageObjects(page)) {
         const QRectF frame = unitsRect(object->rectMm);
         switch (object->kind) {
@@ -148,7 +170,7 @@ void paintReportPage(QPainter& painter, const ReportDocument& report, int page,
             paintRectangle(painter, *object, frame);
             break;
         case ReportObjectKind::Text:
-            paintText(painter, *object, frame);
+            paintText(painter, *object);
             break;
         case ReportObjectKind::Picture:
             paintPicture(painter, *object, frame);

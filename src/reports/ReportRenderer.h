@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ReportDocument.h"
+#include "reports/TextFit.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -28,6 +29,19 @@ QImage renderPictureObject(const ReportObject& object, double dpi);
 // embedded, charts as vectors.
 QByteArray reportPdf(const ReportDocument& report);
 
-// The font of a text object (Arial; on Linux the metric-compatible Liberation Sans serves it),
-// sized so that one unit of the painter is one tenth of a point.
-QFont reportFont(const ReportObject& object);
+// The font of a text object (Arial; on Linux the metric-compatible Liberation Sans serves it)
+// at `pointSize`, sized so that one unit of the painter is one tenth of a point.
+QFont reportFont(const ReportObject& object, double pointSize);
+
+// A text's inner gaps: it keeps this far off the sides and the top of its area.
+constexpr double TextGapXMm = 0.5;
+constexpr double TextGapTopMm = 0.25;
+
+// The area a text object's lines take (millimetres on the paper): its frame, widened by its
+// growMm on the side its alignment leaves free.
+QRectF textAreaMm(const ReportObject& object);
+
+// A text object's text as every output prints it: printable (control characters dropped; a
+// one-line text's line ends as blanks), fitted into its area less the inner gaps at its own
+// size or smaller, wrapped or shortened (fitText).
+FittedText fitReportText(const ReportObject& object);

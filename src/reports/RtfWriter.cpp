@@ -2,6 +2,8 @@
 
 #include "reports/ReportWriterSupport.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 // Every object is a drawing object ("shape") anchored in one paragraph of its page and placed
@@ -16,7 +18,8 @@ namespace {
 
 constexpr double TwipsPerMm = 1440.0 / 25.4;
 constexpr int EmuPerMm = 36000;
-constexpr int HalfPointEmu = 6350; // the renderer's frames are half a point wide
+constexpr int EmuPerPoint = 12700;
+constexpr int HalfPointEmu = EmuPerPoint / 2; // the renderer's frames are half a point wide
 
 // Shape types of drawing objects.
 constexpr int RectangleShape = 1;
@@ -55,28 +58,23 @@ void appendText(QByteArray& rtf, const QString& text) {
     }
 }
 
-// A one-line text never wraps (the printed page lets it run past its frame): its text box
-// reaches from the edge its alignment keeps as far as the paper goes on the side it grows
-// to, so that Word and Writer do not break a line that is wider than the frame.
+// A text box is its text's area, with a little more room on the side its alignment leaves
+// free (both sides when centred): the lines are already fitted, and a reader whose typeface
+// measures a hair wider must not break one of them in two.
+constexpr double SpareMm = 2.0;
+
 QRectF textBoxMm(const ReportObject& object) {
-    QRectF box = object.rectMm;
-    if (object.multiLine)
-        return box;
+    QRectF box = textAreaMm(object);
     switch (object.align) {
     case ReportAlign::Left:
-        box.setRight(std::max(box.right(), ReportPaperWidthMm));
+        box.setRight(box.right() + SpareMm);
         break;
     case ReportAlign::Right:
-        box.setLeft(std::min(box.left(), 0.0));
+        box.setLeft(box.left() - SpareMm);
         break;
-    case ReportAlign::Center: {
-        const double center = box.center().x();
-        const double half =
-            std::max(box.width() / 2, std::min(center, ReportPaperWidthMm - center));
-        box.setLeft(center - half);
-        box.setRight(center + half);
+    case ReportAlign::Center:
+        box.adjust(-SpareMm, 0, SpareMm, 0);
         break;
-    }
     }
     return box;
 }
@@ -84,9 +82,12 @@ QRectF textBoxMm(const ReportObject& object) {
 // Writes the drawings of the document, in drawing order.
 class Drawings {
 public:
-    explicit Drawings(QByteArray& rtf) : out(&rtf) {}
+    // `stacking`: each object's place from the bottom of the document's drawings.
+    Drawings(QByteArray& rtf, const QHash<const ReportObject*, int>& stacking)
+        : out(&rtf), stacking(stacking) {}
 
     void write(const ReportObject& object) {
+        z = stacking.value(&object);
         switch (object.kind) {
         case ReportObjectKind::Rectangle:
             writeRectangle(object);
@@ -102,23 +103,29 @@ public:
 
 private:
     QByteArray* out;
-    int count = 0; // drawings so far: their ids and stacking order
+    const QHash<const ReportObject*, int>& stacking;
+    int count = 0; // drawings so far: their ids
+    int z = 0;     // the stacking place of the drawing being written
 
-    void open(const QRectF& mm, int shapeType) {
+    // Rectangles lie behind the text layer (`behind`): white areas and frames are the page's
+    // background, and a word processor draws its background below every text box and
+    // picture whatever their numbers say.
+    void open(const QRectF& mm, int shapeType, bool behind = false) {
         *out += "{\\shp{\\*\\shpinst\\shpleft" + number(twips(mm.left())) + "\\shptop" +
                 number(twips(mm.top())) + "\\shpright" + number(twips(mm.right())) + "\\shpbottom" +
                 number(twips(mm.bottom())) +
                 "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0"
-                "\\shpfblwtxt0\\shpz" +
-                number(count) + "\\shplid" + number(1025 + count) + '\n';
+                "\\shpfblwtxt" +
+                number(behind ? 1 : 0) + "\\shpz" + number(z) + "\\shplid" + number(1025 + count) +
+                '\n';
         ++count;
         property("shapeType", number(shapeType));
-        // Placed relative to the page, in front of the (empty) body text, free to overlap.
+        // Placed relative to the page, free to overlap.
         property("posh", "0");
         property("posrelh", "1");
         property("posv", "0");
         property("posrelv", "1");
-        property("fBehindDocument", "0");
+        property("fBehindDocument", behind ? "1" : "0");
         property("fAllowOverlap", "1");
         property("fLayoutInCell", "1");
     }
@@ -141,49 +148,57 @@ private:
     }
 
     void writeRectangle(const ReportObject& object) {
-        open(object.rectMm, RectangleShape);
+        open(object.rectMm, RectangleShape, true);
         colorProperties("fFilled", "fillColor", "fillOpacity", object.fill);
         colorProperties("fLine", "lineColor", "lineOpacity", object.frame);
         property("lineWidth", number(HalfPointEmu));
         close();
     }
 
+    // One paragraph per fitted line, at the fitted size and exactly the fitted line height:
+    // the lines break where every other format breaks them, and each is a bidirectional
+    // paragraph of its own.
     void writeText(const ReportObject& object) {
+        const FittedText fit = fitReportText(object);
+        if (fit.lines.isEmpty())
+            return;
         open(textBoxMm(object), TextBoxShape);
         property("fFilled", "0");
         property("fLine", "0");
         // The renderer's inner gap: half a millimetre left and right, a quarter on top.
-        property("dxTextLeft", number(EmuPerMm / 2));
-        property("dxTextRight", number(EmuPerMm / 2));
-        property("dyTextTop", number(EmuPerMm / 4));
+        property("dxTextLeft", number(qRound(TextGapXMm * EmuPerMm)));
+        property("dxTextRight", number(qRound(TextGapXMm * EmuPerMm)));
+        property("dyTextTop",
+                 number(qRound(TextGapTopMm * EmuPerMm + fit.topOffset * EmuPerPoint)));
         property("dyTextBottom", "0");
-        // Like the printed page the box does not cut off what does not fit: it grows down.
+        // Never cut off: a reader that finds the lines a little higher lets the box grow.
         property("fFitShapeToText", "1");
-        *out += "\n{\\shptxt\\pard\\plain";
+        QByteArray look = "\\pard\\plain";
         switch (object.align) {
         case ReportAlign::Left:
-            *out += "\\ql";
+            look += "\\ql";
             break;
         case ReportAlign::Right:
-            *out += "\\qr";
+            look += "\\qr";
             break;
         case ReportAlign::Center:
-            *out += "\\qc";
+            look += "\\qc";
             break;
         }
-        *out += "\\f0\\fs" + number(object.pointSize * 2);
+        look += "\\ltrpar\\sb0\\sa0\\sl-" + number(qRound(fit.lineHeight * 20)) +
+                "\\slmult0\\f0\\fs" + number(qRound(fit.pointSize * 2));
         if (object.bold)
-            *out += "\\b";
+            look += "\\b";
         if (object.underline)
-            *out += "\\ul";
-        *out += ' ';
-        const QStringList lines = reportwriter::printedLines(object);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                *out += "\\line ";
-            appendText(*out, lines.at(i));
+            look += "\\ul";
+        look += ' ';
+        *out += "\n{\\shptxt";
+        for (const QString& line : fit.lines) {
+            *out += look;
+            appendText(*out, line);
+            *out += "\\par\n";
         }
-        *out += "\\par}";
+        *out += '}';
         close();
     }
 
@@ -225,7 +240,19 @@ QByteArray reportRtf(const ReportDocument& report) {
                      margin + "\\margtsxn" + margin + "\\margbsxn" + margin + '\n';
     // The anchor paragraphs: tiny and empty, so that they never push onto a third page.
     rtf += "\\pard\\plain\\f0\\fs2\n";
-    Drawings drawings(rtf);
+    // Drawings stack by their number, across pages: every rectangle of the document lies
+    // below every picture and every picture below every text, so that a white area or a
+    // frame never covers what is drawn on it.
+    QList<const ReportObject*> all;
+    for (int page = 1; page <= ReportPageCount; ++page)
+        all += report.pageObjects(page);
+    std::stable_sort(all.begin(), all.end(), [](const ReportObject* a, const ReportObject* b) {
+        return drawingLayer(*a) < drawingLayer(*b);
+    });
+    QHash<const ReportObject*, int> stacking;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        stacking.insert(all.at(i), int(i));
+    Drawings drawings(rtf, stacking);
     for (int page = 1; page <= ReportPageCount; ++page) {
         // The break stands in a paragraph of its own: drawings belong to the page on which
         // their paragraph starts.

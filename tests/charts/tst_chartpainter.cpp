@@ -495,10 +495,13 @@ private slots:
         // the charts hold the cost graph again; the selection list is left alone
         QCOMPARE(Charts.Graph[0].title, QString::fromLatin1(titles[0]));
         QCOMPARE(Charts.SelectionGraphType, 2);
-        // the pictures are of the chart of the graph type, as the screen shows it
+        // the pictures are of the chart of the graph type with its view, drawn at the shape of
+        // the report's frames whatever size the graphs page has
         QPicture cost;
         QVERIFY(loadChartPicture(reportPictureName(1), cost));
-        const QSize size = Charts.Graph[chartIndex].size;
+        const QSize size = reportPictureSize();
+        QCOMPARE(cost.boundingRect().size(), size);
+        QVERIFY(Charts.Graph[chartIndex].size != size);
         QVERIFY(differingShare(imageOf(cost, size),
                                renderChartImage(Charts.Graph[chartIndex], size)) < 0.01);
     }

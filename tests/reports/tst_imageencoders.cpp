@@ -1,7 +1,11 @@
+#include "CalcFixture.h"
 #include "DesktopTestCase.h"
 #include "TestEnvironment.h"
+#include "charts/ChartPicture.h"
 #include "core/AtomicFile.h"
+#include "reports/EnergyReport.h"
 #include "reports/ImageEncoders.h"
+#include "reports/ReportRenderer.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -126,6 +130,36 @@ QImage readBack(const QByteArray& bytes, const char* format) {
     QImage image;
     image.loadFromData(bytes, format);
     return image;
+}
+
+// The mean distance in RGB between two pictures of the same size, over all their pixels.
+double meanColourError(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size() || x.isNull())
+        return -1;
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column) {
+            const int dr = qRed(p[column]) - qRed(q[column]);
+            const int dg = qGreen(p[column]) - qGreen(q[column]);
+            const int db = qBlue(p[column]) - qBlue(q[column]);
+            sum += std::sqrt(double(dr * dr + dg * dg + db * db));
+        }
+    }
+    return sum / (double(x.width()) * x.height());
+}
+
+// A logo of many colours: the hues from left to right, from full to pale from top to bottom.
+QImage colourfulLogo() {
+    QImage logo(400, 130, QImage::Format_RGB32);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixelColor(
+                x, y, QColor::fromHsv(x * 359 / logo.width(), 255 - y * 200 / logo.height(), 230));
+    return logo;
 }
 
 } // namespace
@@ -276,8 +310,8 @@ private slots:
         }
     }
 
-    // Black, white, the rule's grey, the even greys and the chart slot colours come out of
-    // the GIF exactly as they went in.
+    // Black, white, the rule's grey and the chart slot colours (always in the palette) and a
+    // picture's own few colours come out of the GIF exactly as they went in.
     void gifKeepsExactColours_data() {
         QTest::addColumn<QRgb>("colour");
         QTest::newRow("black") << Black;
@@ -300,8 +334,8 @@ private slots:
         QCOMPARE(readBack(gif, "gif").convertToFormat(QImage::Format_RGB32), image);
     }
 
-    // Every other colour lands near itself: within half a cube step in each channel, or on a
-    // grey at least as near; greys within one step.
+    // A picture of more colours than a GIF holds: every colour lands near itself (within 32 of
+    // each channel's 255 steps, as a sixth of them would); of 256 greys each lands within one.
     void gifColoursAreNear() {
         QImage image(64, 64, QImage::Format_RGB32);
         for (int i = 0; i < 64 * 64; ++i) {
@@ -325,6 +359,39 @@ private slots:
         for (int v = 0; v < 256; ++v)
             QVERIFY2(near(greysBack.pixel(v, 0), greys.pixel(v, 0), 1),
                      describe(greysBack.pixel(v, 0), greys.pixel(v, 0)).constData());
+    }
+
+    // Both pages of a real report (the title banner, a logo of many colours, the three graphs,
+    // anti-aliased text) as one GIF: its colours stay near those of the same pages in full
+    // colour.
+    void gifOfAReportKeepsItsColours() {
+        startEstimation(1);
+        QVERIFY(CheckDutyCycle());
+        CalculateEnergy(1);
+        ShowSavings(1);
+        ReportInputs inputs = currentReportInputs();
+        inputs.TempFolder = env->path();
+        QCOMPARE(writeReportPictureFiles(inputs.TempFolder, 5, ChartView3D(), false, inputs.results,
+                                         Setup, 1),
+                 0);
+        const QString logo = env->file(QStringLiteral("logo.png"));
+        QVERIFY(colourfulLogo().save(logo));
+        inputs.UseCustomLogo = true;
+        inputs.CustomLogoFile = logo;
+        const ReportDocument report = buildEnergyReport(inputs);
+        const int dpi = 100;
+        const QImage pages =
+            stackPages({renderReportPage(report, 1, dpi), renderReportPage(report, 2, dpi)});
+        QString error;
+        const QByteArray gif = encodeGif(pages, &error);
+        QVERIFY2(!gif.isEmpty(), qPrintable(error));
+        const QImage back = readBack(gif, "gif");
+        QCOMPARE(back.size(), pages.size());
+        // The fixed palette GIFs had before (a cube of 125 colours and the even greys) gave these
+        // very pages, this fixture at 100 dpi, a mean error of 1.5671 (1.4977 at 200 dpi): the
+        // palette chosen for the picture must do at least four times better.
+        const double meanError = meanColourError(back, pages);
+        QVERIFY2(meanError <= 0.25 * 1.5671, qPrintable(QString::number(meanError)));
     }
 
     // A picture with transparent parts prints them as white paper.

@@ -264,8 +264,8 @@ private slots:
     void chartPicturesShowWhenTheyLoad() {
         ReportInputs inputs = calculatedProject(1);
         inputs.TempFolder = env->path();
-        QCOMPARE(writeReportPictureFiles(inputs.TempFolder, 5, ChartView3D(), false,
-                                         QSize(800, 300), inputs.results, Setup, 1),
+        QCOMPARE(writeReportPictureFiles(inputs.TempFolder, 5, ChartView3D(), false, inputs.results,
+                                         Setup, 1),
                  0);
         // Picture 2 goes missing, picture 3 is damaged: both areas stay blank, nothing is said.
         QVERIFY(QFile::remove(reportPictureFile(inputs.TempFolder, 2)));
@@ -276,7 +276,8 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "QPicturePaintEngine::checkFormat: Incorrect header");
         const ReportDocument report = buildEnergyReport(inputs);
         QVERIFY(object(report, "ENERGY_PICTURE1").visible);
-        QCOMPARE(object(report, "ENERGY_PICTURE1").vector.boundingRect().size(), QSize(800, 300));
+        // Drawn at the shape of its frame, whatever size the graphs page has.
+        QCOMPARE(object(report, "ENERGY_PICTURE1").vector.boundingRect().size(), QSize(539, 196));
         QVERIFY(!object(report, "ENERGY_PICTURE2").visible);
         QVERIFY(!object(report, "ENERGY_PICTURE3").visible);
         // Without a temporary folder there are no pictures at all.

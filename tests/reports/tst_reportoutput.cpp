@@ -1,6 +1,7 @@
 // The report actions of the program (picture stage, export through its dialogs, print,
 // preview) and every export format read back by a real reader.
 #include "CalcFixture.h"
+#include "CliRun.h"
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "WhenShown.h"
@@ -10,7 +11,9 @@
 #include "charts/EstimationCharts.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
+#include "reports/EnergyReport.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportRenderer.h"
 #include "reportviews/ReportActions.h"
 #include "reportviews/TExportOptions.h"
 #include "reportviews/TReportPreview.h"
@@ -201,6 +204,61 @@ private slots:
             }
         }
         }
+    }
+
+    // The graphs of the window's report are drawn at the shape of their frames, not at the size
+    // the graphs page happens to have (640 x 400 before it was ever shown): the window and
+    // enervane-cli give the same page 2 for the same project and the same view.
+    void windowAndCommandLineGiveTheSamePageTwo_data() {
+        QTest::addColumn<QSize>("graphsPageSize");
+        QTest::newRow("graphs page never shown") << QSize(640, 400);
+        QTest::newRow("graphs page tall and narrow") << QSize(300, 900);
+    }
+    void windowAndCommandLineGiveTheSamePageTwo() {
+        QFETCH(QSize, graphsPageSize);
+        fanProject();
+        const QString project = env->file(QStringLiteral("Plant A.KSF"));
+        storeFieldsToParameters();
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        QVERIFY(WriteProjectFile(project));
+        for (ChartModel& chart : Charts.Graph)
+            chart.size = graphsPageSize;
+        QVERIFY(WriteReportPictures());
+        const ReportDocument report = buildEnergyReport(currentReportInputs());
+        const int dpi = 200; // enervane-cli's pictures
+        const QImage window = renderReportPage(report, 2, dpi);
+
+        const QString tiff = env->file(QStringLiteral("cli.tif"));
+        const CliRun run =
+            runCli(QStringLiteral(ENERVANE_CLI),
+                   {QStringLiteral("report"), QStringLiteral("--format"), QStringLiteral("tiff"),
+                    QStringLiteral("--output"), tiff, project},
+                   env->configFolder(), env->path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QImageReader reader(tiff);
+        QVERIFY(reader.jumpToImage(1));
+        const QImage cli = reader.read().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(cli.size(), window.size());
+        int different = 0;
+        for (int y = 0; y < cli.height(); ++y)
+            for (int x = 0; x < cli.width(); ++x)
+                different += cli.pixel(x, y) != window.pixel(x, y);
+        QCOMPARE(different, 0);
+        // The graphs fill their frames' width (190 of 196 mm): the first graph's ink reaches
+        // from near the left edge of its frame to near the right one.
+        const ReportObject* first = report.find(QStringLiteral("ENERGY_PICTURE1"));
+        QVERIFY(first && first->visible);
+        const QRectF frame = first->rectMm;
+        int leftmost = window.width(), rightmost = -1;
+        for (int y = qRound(frame.top() / 25.4 * dpi); y < qRound(frame.bottom() / 25.4 * dpi); ++y)
+            for (int x = 0; x < window.width(); ++x)
+                if (qGray(window.pixel(x, y)) < 200) {
+                    leftmost = std::min(leftmost, x);
+                    rightmost = std::max(rightmost, x);
+                }
+        QVERIFY2((rightmost - leftmost) / double(dpi) * 25.4 > 0.9 * frame.width(),
+                 qPrintable(QStringLiteral("%1 .. %2").arg(leftmost).arg(rightmost)));
     }
 
     void printGoesThroughThePrintDialog() {

@@ -1,6 +1,7 @@
 #include "DesktopTestCase.h"
 #include "reports/HtmlWriter.h"
 #include "reports/ReportDocument.h"
+#include "reports/ReportRenderer.h"
 #include "reports/RtfWriter.h"
 
 #include <QImage>
@@ -53,7 +54,22 @@ ReportDocument sampleReport() {
     add(Text, "total", 1, {160, 25, 30, 6}, [](ReportObject& o) {
         o.text = QStringLiteral("Total cost: $ 12,345.67 a year");
         o.align = ReportAlign::Right;
-        o.growToFit = true;
+        o.growMm = 40;
+    });
+    // Too long for their frames: wrapped and set smaller, shortened, and control characters
+    // with a right-to-left override starting a line.
+    add(Text, "address", 1, {140, 35, 50, 12}, [](ReportObject& o) {
+        o.text = QStringLiteral("Northfield Cold Storage Ltd., Facilities Management\n"
+                                "1200 Harbour Road, Riverton 48210, United States");
+        o.multiLine = true;
+    });
+    add(Text, "method", 1, {15, 45, 30, 5}, [](ReportObject& o) {
+        o.text = QStringLiteral("Variable Pitch Blades With Bypass Control");
+    });
+    add(Text, "typed", 1, {15, 70, 120, 10}, [](ReportObject& o) {
+        o.text = QStringLiteral("\u202EAbc\x01"
+                                "d\x7f\u0085e\nnext\tline");
+        o.multiLine = true;
     });
     add(Text, "secret", 1, {15, 35, 60, 6}, [](ReportObject& o) {
         o.text = QStringLiteral("HIDDEN-TEXT");
@@ -62,6 +78,7 @@ ReportDocument sampleReport() {
     add(Rectangle, "band", 1, {10, 60, 195.9, 8}, [](ReportObject& o) { o.fill = BandFill; });
     // An image whose left half is the block color and right half white.
     add(Picture, "logo", 1, {20, 80, 40, 20}, [](ReportObject& o) {
+        o.altText = QStringLiteral("Block & Co. <logo>");
         o.image = QImage(80, 40, QImage::Format_RGB32);
         o.image.fill(Qt::white);
         QPainter(&o.image).fillRect(0, 0, 40, 40, BlockColor);
@@ -77,8 +94,9 @@ ReportDocument sampleReport() {
 // What a reader finds in a written report.
 struct FoundText {
     int page = 0;
-    QString text;
-    int pointSize = 0;
+    int z = -1;   // RTF: where its text box stacks
+    QString text; // the lines of one text box, each ended but the last by "\n"
+    double pointSize = 0;
     bool bold = false;
     bool underline = false;
     ReportAlign align = ReportAlign::Left;
@@ -90,11 +108,14 @@ struct FoundRectangle {
     QRectF mm;
     QColor frame;
     QColor fill;
+    int z = -1; // RTF: where the drawing stacks
 };
 struct FoundPicture {
     int page = 0;
     QRectF mm;
     QImage image;
+    QString alt; // HTML: its alternative text
+    int z = -1;  // RTF: where the drawing stacks
 };
 struct FoundReport {
     QString error; // empty when the file could be read
@@ -148,7 +169,7 @@ public:
             if (shape.properties.value(QStringLiteral("shapeType")) == QLatin1String("1"))
                 report.rectangles.append(
                     FoundRectangle{shape.page, shape.mm, drawingColor(shape, "fLine", "lineColor"),
-                                   drawingColor(shape, "fFilled", "fillColor")});
+                                   drawingColor(shape, "fFilled", "fillColor"), shape.z});
         }
         return report;
     }
@@ -167,6 +188,7 @@ private:
         int page = 0;
         QRectF mm;
         QMap<QString, QString> properties;
+        int z = -1;
     };
     static constexpr double MmPerTwip = 25.4 / 1440;
 
@@ -176,9 +198,11 @@ private:
     FoundReport report;
     int page = 1;
     QList<Shape> shapes;
-    QString buffer;      // the open property name, value or picture
-    QString paragraph;   // the open paragraph's text
-    State paragraphLook; // the formatting of its first character
+    QString buffer;       // the open property name, value or picture
+    QString paragraph;    // the open paragraph's text
+    State paragraphLook;  // the formatting of its first character
+    QStringList boxLines; // the paragraphs of the open text box
+    State boxLook;        // the formatting of its first paragraph
     QString propertyName;
     QSizeF pictureGoal;
 
@@ -229,7 +253,7 @@ private:
             state.dest = word == "sn" ? Dest::Name : word == "sv" ? Dest::Value : Dest::Picture;
             buffer.clear();
         } else if (word.startsWith("shp") && !shapes.isEmpty()) {
-            shapeEdge(word, value * MmPerTwip);
+            shapeWord(word, value);
         } else if (word == "picwgoal" || word == "pichgoal") {
             (word == "picwgoal" ? pictureGoal.rwidth() : pictureGoal.rheight()) = value * MmPerTwip;
         } else if (word == "plain") {
@@ -261,9 +285,13 @@ private:
         }
     }
 
-    void shapeEdge(const QByteArray& word, double mm) {
+    // A drawing's place: its edges in twips and its stacking number.
+    void shapeWord(const QByteArray& word, int value) {
         QRectF& box = shapes.last().mm;
-        if (word == "shpleft")
+        const double mm = value * MmPerTwip;
+        if (word == "shpz")
+            shapes.last().z = value;
+        else if (word == "shpleft")
             box.setLeft(mm);
         else if (word == "shptop")
             box.setTop(mm);
@@ -301,7 +329,10 @@ private:
             fail(QStringLiteral("closing brace without a group"));
             return;
         }
-        const Dest dest = stack.takeLast().dest;
+        const State closed = stack.takeLast();
+        const Dest dest = closed.dest;
+        if (closed.inTextBox && !stack.isEmpty() && !stack.last().inTextBox)
+            endTextBox();
         if (!stack.isEmpty() && stack.last().dest == dest)
             return;
         if (dest == Dest::Name) {
@@ -309,31 +340,52 @@ private:
         } else if (dest == Dest::Value && !shapes.isEmpty()) {
             shapes.last().properties.insert(propertyName, buffer);
         } else if (dest == Dest::Picture) {
-            FoundPicture picture{page, QRectF(QPointF(), pictureGoal), {}};
-            if (!shapes.isEmpty())
+            FoundPicture picture{page, QRectF(QPointF(), pictureGoal), {}, {}, -1};
+            if (!shapes.isEmpty()) {
                 picture.mm.moveTopLeft(shapes.last().mm.topLeft());
+                picture.z = shapes.last().z;
+            }
             picture.image.loadFromData(QByteArray::fromHex(buffer.toLatin1()), "PNG");
             report.pictures.append(picture);
         }
     }
 
+    // A paragraph of the body is a text of its own; the paragraphs of a text box are its lines.
     void endParagraph() {
         const State& state = stack.last();
-        if (state.dest != Dest::Text || paragraph.isEmpty())
+        if (state.dest != Dest::Text)
             return;
+        if (state.inTextBox) {
+            if (boxLines.isEmpty())
+                boxLook = paragraph.isEmpty() ? state : paragraphLook;
+            boxLines.append(paragraph);
+        } else if (!paragraph.isEmpty()) {
+            report.texts.append(foundText(paragraph, paragraphLook, nullptr));
+        }
+        paragraph.clear();
+    }
+
+    void endTextBox() {
+        if (!boxLines.isEmpty() && !shapes.isEmpty())
+            report.texts.append(
+                foundText(boxLines.join(QLatin1Char('\n')), boxLook, &shapes.last()));
+        boxLines.clear();
+    }
+
+    FoundText foundText(const QString& content, const State& look, const Shape* box) const {
         FoundText text;
         text.page = page;
-        text.text = paragraph;
-        text.pointSize = paragraphLook.halfPoints / 2;
-        text.bold = paragraphLook.bold;
-        text.underline = paragraphLook.underline;
-        text.align = paragraphLook.align;
-        if (state.inTextBox && !shapes.isEmpty()) {
-            text.edgeMm = alignedEdge(shapes.last().mm, text.align);
-            text.topMm = shapes.last().mm.top();
+        text.text = content;
+        text.pointSize = look.halfPoints / 2.0;
+        text.bold = look.bold;
+        text.underline = look.underline;
+        text.align = look.align;
+        if (box) {
+            text.edgeMm = alignedEdge(box->mm, text.align);
+            text.topMm = box->mm.top();
+            text.z = box->z;
         }
-        report.texts.append(text);
-        paragraph.clear();
+        return text;
     }
 
     static QColor drawingColor(const Shape& shape, const char* on, const char* name) {
@@ -386,27 +438,28 @@ QRectF boxMm(const QMap<QString, QString>& style) {
                   lengthMm(style.value(QStringLiteral("height"))));
 }
 
-FoundText htmlText(int page, const QMap<QString, QString>& style, const QString& content) {
+FoundText htmlText(int page, const QMap<QString, QString>& style, const QString& lines) {
     FoundText text;
     text.page = page;
-    text.text = decodeEntities(content);
-    text.pointSize = style.value(QStringLiteral("font-size")).chopped(2).toInt();
+    static const QRegularExpression line(QStringLiteral("<div>([^<]*|<br>)</div>"));
+    QStringList found;
+    for (const QRegularExpressionMatch& m : line.globalMatch(lines))
+        found << (m.captured(1) == QLatin1String("<br>") ? QString()
+                                                         : decodeEntities(m.captured(1)));
+    text.text = found.join(QLatin1Char('\n'));
+    text.pointSize = style.value(QStringLiteral("font-size")).chopped(2).toDouble();
     text.bold = style.value(QStringLiteral("font-weight")) == QLatin1String("bold");
     text.underline = style.value(QStringLiteral("text-decoration")) == QLatin1String("underline");
     const QString align = style.value(QStringLiteral("text-align"));
     text.align = align == QLatin1String("right")    ? ReportAlign::Right
                  : align == QLatin1String("center") ? ReportAlign::Center
                                                     : ReportAlign::Left;
-    if (style.contains(QStringLiteral("right")))
-        text.edgeMm = ReportPaperWidthMm - lengthMm(style.value(QStringLiteral("right")));
-    else if (style.contains(QStringLiteral("width")))
-        text.edgeMm = alignedEdge(boxMm(style), text.align);
-    else
-        text.edgeMm = lengthMm(style.value(QStringLiteral("left")));
+    text.edgeMm = alignedEdge(boxMm(style), text.align);
     text.topMm = lengthMm(style.value(QStringLiteral("top")));
     return text;
 }
 
+// Texts are boxes of line blocks; everything else is a box or a picture of its own.
 FoundReport readHtml(const QByteArray& bytes) {
     FoundReport report;
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -414,25 +467,35 @@ FoundReport readHtml(const QByteArray& bytes) {
     if (utf8.hasError())
         report.error = QStringLiteral("not UTF-8");
     static const QRegularExpression element(
-        QStringLiteral("<(div|img)\\b([^>]*)>(?:([^<]*)</div>)?"));
+        QStringLiteral("<div class=\"t\"([^>]*)>((?:<div>(?:[^<]*|<br>)</div>)*)</div>|"
+                       "<(div|img)\\b([^>]*)>"));
     for (const QRegularExpressionMatch& m : element.globalMatch(html)) {
-        const QMap<QString, QString> attrs = attributes(m.captured(2));
+        if (m.capturedLength(1) > 0) {
+            report.texts.append(
+                htmlText(report.pages, styleOf(attributes(m.captured(1))), m.captured(2)));
+            continue;
+        }
+        const QMap<QString, QString> attrs = attributes(m.captured(4));
         const QString kind = attrs.value(QStringLiteral("class"));
         const QMap<QString, QString> style = styleOf(attrs);
         if (kind == QLatin1String("page")) {
             ++report.pages;
         } else if (kind == QLatin1String("t")) {
-            report.texts.append(htmlText(report.pages, style, m.captured(3)));
+            report.error = QStringLiteral("a text that is not a box of lines");
         } else if (kind == QLatin1String("r")) {
             const QString border = style.value(QStringLiteral("border"));
             report.rectangles.append(FoundRectangle{
                 report.pages, boxMm(style),
                 border.isEmpty() ? QColor() : QColor(border.section(QLatin1Char(' '), -1)),
-                QColor(style.value(QStringLiteral("background")))});
+                QColor(style.value(QStringLiteral("background"))), -1});
         } else if (kind == QLatin1String("p")) {
             const QString src = attrs.value(QStringLiteral("src"));
             const QString prefix = QStringLiteral("data:image/png;base64,");
-            FoundPicture picture{report.pages, boxMm(style), {}};
+            FoundPicture picture{report.pages,
+                                 boxMm(style),
+                                 {},
+                                 decodeEntities(attrs.value(QStringLiteral("alt"))),
+                                 -1};
             if (src.startsWith(prefix))
                 picture.image.loadFromData(
                     QByteArray::fromBase64(src.mid(prefix.size()).toLatin1()), "PNG");
@@ -507,8 +570,9 @@ private slots:
         QVERIFY(readHtml(bytes).error.isEmpty());
     }
 
-    // Every visible text, exactly as typed, on its page in list order, with its look and the
-    // edge its alignment keeps.
+    // Every visible text on its page in reading order, with its look and the edge its
+    // alignment keeps, as the same lines at the same size as the printed page: the fitted
+    // ones (fitReportText), not the text as typed.
     void textsStandOnTheirPages_data() { addFormats(); }
     void textsStandOnTheirPages() {
         QFETCH(QString, format);
@@ -516,19 +580,18 @@ private slots:
         const FoundReport found = readBack(format, report);
         QVERIFY2(found.error.isEmpty(), qPrintable(found.error));
         QCOMPARE(found.pages, 2);
-        const QStringList names{QStringLiteral("title"), QStringLiteral("customer"),
-                                QStringLiteral("total"), QStringLiteral("notes"),
-                                QStringLiteral("footer")};
+        const QStringList names{QStringLiteral("title"),  QStringLiteral("customer"),
+                                QStringLiteral("total"),  QStringLiteral("address"),
+                                QStringLiteral("method"), QStringLiteral("typed"),
+                                QStringLiteral("notes"),  QStringLiteral("footer")};
         QCOMPARE(found.texts.size(), names.size());
         for (qsizetype i = 0; i < names.size(); ++i) {
             const ReportObject& object = *report.find(names.at(i));
+            const FittedText fit = fitReportText(object);
             const FoundText& text = found.texts.at(i);
-            const QString expected = object.multiLine
-                                         ? QStringLiteral("First line\n\nThird {line} Fourth")
-                                         : object.text;
-            QCOMPARE(text.text, expected);
+            QCOMPARE(text.text, fit.lines.join(QLatin1Char('\n')));
             QCOMPARE(text.page, object.page);
-            QCOMPARE(text.pointSize, object.pointSize);
+            QCOMPARE(text.pointSize, fit.pointSize);
             QCOMPARE(text.bold, object.bold);
             QCOMPARE(text.underline, object.underline);
             QCOMPARE(text.align, object.align);
@@ -536,6 +599,48 @@ private slots:
                      qPrintable(names.at(i)));
             QVERIFY(sameMm(text.topMm, object.rectMm.top()));
         }
+        // What the writers were given to fit: the long texts did not fit as they were.
+        QCOMPARE(found.texts.at(6).text, QStringLiteral("First line\n\nThird {line} Fourth"));
+        QCOMPARE(found.texts.at(2).text, report.find(QStringLiteral("total"))->text);
+        QVERIFY(found.texts.at(3).text.count(QLatin1Char('\n')) >= 2);
+        QVERIFY(found.texts.at(4).text.endsWith(QChar(0x2026)));
+        // Control characters are gone; the override stays in its own line.
+        QCOMPARE(found.texts.at(5).text, QStringLiteral("\u202EAbcde\nnext line"));
+    }
+
+    // A screen reader reads the HTML in reading order; the RTF stacks every rectangle below
+    // every picture and every picture below every text, so that nothing covers a text.
+    void htmlInReadingOrderRtfInLayers() {
+        const ReportDocument report = sampleReport();
+        const QString html = QString::fromUtf8(reportHtml(report, QStringLiteral("Report")));
+        static const QRegularExpression objectClass(
+            QStringLiteral("<(?:div|img) class=\"([rtp])\""));
+        QString kinds;
+        for (const QRegularExpressionMatch& m : objectClass.globalMatch(html))
+            kinds += m.captured(1);
+        QString expected;
+        for (int page = 1; page <= 2; ++page)
+            for (const ReportObject* object : report.readingOrder(page))
+                expected += QLatin1Char("rpt"[drawingLayer(*object)]);
+        QCOMPARE(kinds, expected);
+        QVERIFY(html.contains(QLatin1String(".r { z-index: 0; }")));
+        QVERIFY(html.contains(QLatin1String(".p { z-index: 1; }")));
+        QVERIFY(html.contains(QLatin1String(".t { z-index: 2;")));
+        QCOMPARE(readHtml(html.toUtf8()).pictures.first().alt,
+                 QStringLiteral("Block & Co. <logo>"));
+
+        const FoundReport rtf = readRtf(reportRtf(report));
+        int highestRectangle = -1, lowestPicture = 1 << 20, highestPicture = -1;
+        for (const FoundRectangle& r : rtf.rectangles)
+            highestRectangle = std::max(highestRectangle, r.z);
+        for (const FoundPicture& p : rtf.pictures) {
+            lowestPicture = std::min(lowestPicture, p.z);
+            highestPicture = std::max(highestPicture, p.z);
+        }
+        QVERIFY(highestRectangle >= 0 && highestPicture >= 0);
+        QVERIFY(highestRectangle < lowestPicture);
+        for (const FoundText& t : rtf.texts)
+            QVERIFY2(t.z > highestPicture, qPrintable(t.text));
     }
 
     void rectanglesKeepFrameAndFill_data() { addFormats(); }
