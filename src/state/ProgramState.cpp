@@ -2,6 +2,7 @@
 
 #include "calc/CalcResults.h"
 #include "calc/Calculation.h"
+#include "calc/ChangeSignals.h"
 #include "calc/ResultsPage.h"
 #include "calc/WizardFields.h"
 #include "charts/EstimationCharts.h"
@@ -14,10 +15,12 @@
 void resetProgramState() {
     Shared = SharedState{};
     clearParameters();
-    WizardFields = WizardFieldTexts{};
+    resetWizardFields();
     resetCalculation();
     resetSetupOptions();
     resetCustomerFields();
+    removeChartSteps();
     Charts = EstimationCharts{};
+    emit changeSignals().chartsChanged();
     ReportExport = ReportExportSettings{};
 }

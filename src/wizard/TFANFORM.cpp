@@ -1,6 +1,7 @@
 #include "wizard/TFANFORM.h"
 
 #include "calc/Calculation.h"
+#include "calc/ChangeSignals.h"
 #include "calc/InputBinding.h"
 #include "calc/ResultsPage.h"
 #include "calc/WizardFields.h"
@@ -264,10 +265,11 @@ TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
 }
 
 TFANFORM::~TFANFORM() {
-    // The program has one wizard; its fields and the recalculation's window steps go with it.
+    // The program has one wizard; its fields and the charts' part of the recalculation go
+    // with it.
     if (&customerFields() == customerStore.get()) {
         setCustomerFields(nullptr);
-        recalculateHooks() = RecalculateHooks{};
+        removeChartSteps();
     }
 }
 
@@ -275,15 +277,20 @@ void TFANFORM::FormCreate() {
     PageControl1->setCurrentIndex(0);
     setDefaultButton(0);
     BindParameterControls();
-    // The duty total under the duty fields follows every recalculation; the chart steps
-    // (selected graph, duty chart and the colour of its bars) come after it.
-    recalculateHooks().dutyTotalChanged = [this](int total, bool complete) {
+    // The edits, the results page and the duty total follow the data they show. The duty
+    // total under the duty fields is shown before the charts color the duty bars by it.
+    ChangeSignals& hub = changeSignals();
+    connect(&hub, &ChangeSignals::fieldsChanged, this, &TFANFORM::showField);
+    connect(&hub, &ChangeSignals::resultsChanged, this, &TFANFORM::showResults);
+    connect(&hub, &ChangeSignals::dutyTotalChanged, this, [this](int total, bool complete) {
         Label50->setText(dutyTotalText(total));
         QPalette palette = Label50->palette();
         palette.setColor(QPalette::WindowText, complete ? QColor(Qt::black) : QColor(Qt::red));
         Label50->setPalette(palette);
-    };
+    });
     installChartSteps();
+    showField(ChangeSignals::AllFields);
+    showResults();
     Shared.WizardReady = true;
     Shared.GraphType = 5;
     graphs->CheckBox1->setChecked(true);
@@ -448,8 +455,9 @@ BoundEdit* TFANFORM::addField(QWidget* parent, int n, int x, int y, int width, i
     edit->setGeometry(x, y, width, 24);
     setTypingLimit(edit, maxLength, n);
     fields[static_cast<std::size_t>(n - 1)] = edit;
-    connect(edit, &QLineEdit::textEdited, this, [n](const QString& text) { fieldText(n) = text; });
-    connect(edit, &BoundEdit::left, this, [this](int number) { fieldLeft(number); });
+    connect(edit, &QLineEdit::textEdited, this,
+            [n](const QString& text) { setFieldText(n, text); });
+    connect(edit, &BoundEdit::left, this, [](int number) { fieldExit(number); });
     return edit;
 }
 
@@ -632,6 +640,8 @@ void TFANFORM::buildResultsPage() {
     QLabel* includes = label(payback, QStringLiteral("(Includes Incentive)"), 14, 24, 300, 22);
     includes->setFont(windowFont());
     rowsOf(payback, "PAYBACK", "PAYBACKVALUE", 52);
+    for (std::size_t i = 0; i < pageWidgets.size(); ++i)
+        pageWidgets[i] = pageControls.value(ResultsPage::controlNames().at(static_cast<int>(i)));
 }
 
 void TFANFORM::buildGraphsPage() {
@@ -732,7 +742,6 @@ void TFANFORM::FormShow() {
     set_fields(LoadFields);
     for (BoundEdit* edit : fields)
         edit->typed = false;
-    refreshViews();
     UpdateDutyTotal();
     if (CheckDutyCycle()) {
         if (Shared.AppType == 1 || Shared.AppType == 2) {
@@ -756,7 +765,6 @@ void TFANFORM::FormShow() {
         Incentive02->setChecked(true);
         Incentive02Click();
     }
-    refreshViews();
     showing = false;
 }
 
@@ -768,10 +776,8 @@ bool TFANFORM::event(QEvent* event) {
         // switching to another program does not.
         // A value typed but not yet left is checked silently on the way: the user comes back
         // to the field and leaves it later.
-        if (QApplication::activeWindow() != nullptr) {
+        if (QApplication::activeWindow() != nullptr)
             set_fields(StoreFields);
-            refreshViews();
-        }
     }
     return QDialog::event(event);
 }
@@ -815,25 +821,19 @@ void TFANFORM::goToPage(int page) {
 }
 
 void TFANFORM::CONTINUECLICK() {
-    if (!CheckDutyCycle()) {
-        refreshViews();
+    if (!CheckDutyCycle())
         return;
-    }
     Recalculate();
     if (PageControl1->currentIndex() < 4)
         goToPage(PageControl1->currentIndex() + 1);
-    refreshViews();
 }
 
 void TFANFORM::GOBACKCLICK() {
-    if (!CheckDutyCycle()) {
-        refreshViews();
+    if (!CheckDutyCycle())
         return;
-    }
     Recalculate();
     if (PageControl1->currentIndex() > 0)
         goToPage(PageControl1->currentIndex() - 1);
-    refreshViews();
 }
 
 void TFANFORM::BitBtn1Click() {
@@ -857,7 +857,6 @@ void TFANFORM::PageControl1Change() {
         goToPage(1);
     inPageChange = false;
     setDefaultButton(PageControl1->currentIndex());
-    refreshViews();
 }
 
 void TFANFORM::helpClick() {
@@ -866,7 +865,6 @@ void TFANFORM::helpClick() {
 
 void TFANFORM::BitBtn19Click() {
     resetDutyCycle();
-    refreshViews();
 }
 
 void TFANFORM::BitBtn20Click() {
@@ -911,41 +909,38 @@ void TFANFORM::ReportLayoutClick() {
 
 void TFANFORM::Incentive01Click() {
     ::Incentive01Click();
-    refreshViews();
 }
 
 void TFANFORM::Incentive02Click() {
     ::Incentive02Click();
-    refreshViews();
 }
 
 void TFANFORM::methodButtonClick(const QString& name) {
-    const bool open = ::methodButtonClick(name);
-    refreshViews();
-    if (open && overview)
+    if (::methodButtonClick(name) && overview)
         overview->exec();
-}
-
-void TFANFORM::fieldLeft(int n) {
-    fieldExit(n);
-    refreshViews();
 }
 
 // ---------------------------------------------------------------------------------------
 
-void TFANFORM::refreshViews() {
-    for (int n = 1; n <= 20; ++n) {
-        BoundEdit* edit = field(n);
-        if (edit->text() != fieldText(n)) {
-            showWhole(edit, fieldText(n));
-        }
-    }
-    const ResultsPage& page = resultsPage();
-    for (const QString& name : ResultsPage::controlNames()) {
-        QWidget* widget = pageControls.value(name);
-        if (!widget)
+void TFANFORM::showField(int n) {
+    for (int k = 1; k <= 20; ++k) {
+        if (n != ChangeSignals::AllFields && k != n)
             continue;
-        const PageControl control = page.value(name);
+        BoundEdit* edit = field(k);
+        if (edit->text() != fieldText(k))
+            showWhole(edit, fieldText(k));
+    }
+}
+
+void TFANFORM::showResults() {
+    ResultsPage& page = resultsPage();
+    for (std::size_t i = 0; i < shownPage.size(); ++i) {
+        const PageControl& control = page[static_cast<PageControlId>(i)];
+        // A control the page left as it was shown is not touched again.
+        if (pageShown && control == shownPage[i])
+            continue;
+        shownPage[i] = control;
+        QWidget* widget = pageWidgets[i];
         if (auto* b = qobject_cast<QPushButton*>(widget)) {
             if (b->text() != control.text)
                 b->setText(control.text);
@@ -963,4 +958,5 @@ void TFANFORM::refreshViews() {
             widget->setPalette(palette);
         }
     }
+    pageShown = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/ResultsPage.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QLineEdit>
@@ -88,8 +90,6 @@ public:
     // Closing without a check (the close box, "&Go Back" on the first page, "&Close").
     void reject() override;
 
-    // The edits, labels and controls show the field texts, the results page and the duty total.
-    void refreshViews();
     BoundEdit* field(int n) const { return fields[static_cast<std::size_t>(n - 1)]; }
 
     QTabWidget* PageControl1;
@@ -124,13 +124,20 @@ private:
     void buildGraphsPage();
     void buildReportPage();
     BoundEdit* addField(QWidget* parent, int n, int x, int y, int width, int maxLength);
-    void fieldLeft(int n);
+    // The edit of field n (every edit for ChangeSignals::AllFields) shows its field text.
+    void showField(int n);
+    // The results page's controls show the results page.
+    void showResults();
     void setDefaultButton(int page);
     void goToPage(int page);
 
     std::array<BoundEdit*, 20> fields{};
     std::unique_ptr<class WizardCustomerFields> customerStore;
     QHash<QString, QWidget*> pageControls; // the results page's controls by name
+    // The same in the order of the results page, and what they show of it.
+    std::array<QWidget*, PageControlCount> pageWidgets{};
+    std::array<PageControl, PageControlCount> shownPage{};
+    bool pageShown = false;
     std::array<QPushButton*, 5> continueButtons{};
     std::array<QPushButton*, 5> goBackButtons{};
     TForm1* mainWindow = nullptr;

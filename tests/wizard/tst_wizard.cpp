@@ -239,7 +239,6 @@ private slots:
         QCOMPARE(customerFields().text(CustomerFields::Faxfor), fax);
         Parameter(9).value = 1000000; // the drive cost a file may hold
         set_fields(LoadFields);
-        wizard->refreshViews();
         QCOMPARE(textOf("A109"), QStringLiteral("1000000"));
         // Typed again, the field takes its six characters.
         wizard->PageControl1->setCurrentIndex(1);
@@ -269,7 +268,6 @@ private slots:
             if (name == QLatin1String("A109")) {
                 Parameter(9).value = static_cast<float>(fieldNumber(loaded));
                 set_fields(LoadFields);
-                wizard->refreshViews();
             } else {
                 customerFields().setText(name == QLatin1String("Faxfor")
                                              ? CustomerFields::Faxfor
