@@ -21,7 +21,6 @@
 #include "setup/SetupOptions.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
-#include "shell/TForm1.h"
 #include "shell/TLink.h"
 
 #include <QAbstractButton>
@@ -884,8 +883,7 @@ void TFANFORM::BitBtn14Click() {
 
 void TFANFORM::TEXTChange() {
     Shared.ProjectModified = true;
-    if (mainWindow)
-        mainWindow->RefreshStatusLine();
+    emit projectNameChanged();
 }
 
 void TFANFORM::UpdateCustomerNote() {

@@ -21,7 +21,6 @@ class QTabWidget;
 class ChartView;
 class TCALCREP;
 class TEMAILREPORT;
-class TForm1;
 class TGRSEL;
 class TLink;
 class TMULTIP;
@@ -60,7 +59,6 @@ public:
     explicit TFANFORM(QWidget* parent = nullptr);
     ~TFANFORM() override;
 
-    void setMainWindow(TForm1* window) { mainWindow = window; }
     void setSetupWindow(TMULTIP* window) { setupWindow = window; }
     void setOverview(TCALCREP* window) { overview = window; }
     // The e-mail dialog of the report page's mail action.
@@ -90,6 +88,12 @@ public:
     // Closing without a check (the close box, "&Go Back" on the first page, "&Close").
     void reject() override;
 
+signals:
+    // The project name was edited (the project counts as modified): the main window's status
+    // line follows.
+    void projectNameChanged();
+
+public:
     BoundEdit* field(int n) const { return fields[static_cast<std::size_t>(n - 1)]; }
 
     QTabWidget* PageControl1;
@@ -140,7 +144,6 @@ private:
     bool pageShown = false;
     std::array<QPushButton*, 5> continueButtons{};
     std::array<QPushButton*, 5> goBackButtons{};
-    TForm1* mainWindow = nullptr;
     TMULTIP* setupWindow = nullptr;
     TCALCREP* overview = nullptr;
     TEMAILREPORT* mailDialog = nullptr;

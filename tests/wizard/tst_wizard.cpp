@@ -451,7 +451,8 @@ private slots:
 
     void projectNameUpdatesTheStatusLine() {
         TForm1 main;
-        wizard->setMainWindow(&main);
+        // As the program connects them.
+        connect(wizard.get(), &TFANFORM::projectNameChanged, &main, &TForm1::RefreshStatusLine);
         main.setProjectNameField(wizard->customer[CustomerFields::PROJECTNAME]);
         startProject(1);
         Shared.ProjectModified = false;
