@@ -1,10 +1,10 @@
 #pragma once
 
 #include "calc/ResultsPage.h"
+#include "wizard/BoundEdit.h"
 
 #include <QDialog>
 #include <QHash>
-#include <QLineEdit>
 
 #include <array>
 #include <functional>
@@ -24,32 +24,6 @@ class TEMAILREPORT;
 class TGRSEL;
 class TLink;
 class TMULTIP;
-
-// One of the twenty numeric fields of the wizard (A101 .. A120). Its text is the field text
-// of WizardFields: the edit only shows it and hands typing back. Typed characters pass the
-// key filter; leaving the field runs its exit handler.
-class BoundEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    BoundEdit(int number, QWidget* parent);
-    int number() const { return n; }
-    // The field is left: its exit handler runs (through left()).
-    void leave();
-
-    bool typed = false; // typed into since the field was shown or last left
-
-signals:
-    void left(int number);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    int n;
-};
 
 // The estimation wizard: five pages (customer, system data and duty cycle, results, graphs,
 // report) on which the user works on the open project. Created once, shown modally.
