@@ -16,12 +16,12 @@
 #include "mailviews/TEMAILREPORT.h"
 #include "platform/Desktop.h"
 #include "reports/ReportOutput.h"
-#include "reports/Typeface.h"
 #include "reportviews/ReportActions.h"
 #include "setup/SetupOptions.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
 #include "shell/TLink.h"
+#include "wizard/WizardPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,46 +43,6 @@ static void initWizardArt() {
     Q_INIT_RESOURCE(wizardart);
 }
 
-namespace {
-
-constexpr int PageCount = 5;
-constexpr int PageWidth = 994;
-constexpr int ButtonTop = 596;
-
-const QColor StepPanelColor(0xff, 0xff, 0xe1); // pale yellow
-
-QFont windowFont(int pixels = 13, bool bold = false) {
-    return programFont(pixels, bold);
-}
-
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int width, int height = 22,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, width, height);
-    l->setAlignment(align);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, const QString& hint,
-                    int x, int y, int width = 110, int height = 32) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setGeometry(x, y, width, height);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QGroupBox* group(QWidget* parent, const QString& title, int x, int y, int width, int height) {
-    auto* box = new QGroupBox(title, parent);
-    box->setGeometry(x, y, width, height);
-    QFont font = windowFont(13, true);
-    box->setFont(font);
-    return box;
-}
-
-} // namespace
-
 // The ten customer edits as the customer fields of the program: the project file, the
 // report and the mail read and write the edits themselves.
 class WizardCustomerFields : public CustomerFields {
@@ -96,8 +56,9 @@ private:
 };
 
 QString wizardHelpTopic(int page) {
-    static const char* const topics[PageCount] = {"STEP1", "STEP2", "STEP4", "STEP5", "STEP6"};
-    return page >= 0 && page < PageCount ? QString::fromLatin1(topics[page]) : QString();
+    static const char* const topics[WizardPage::Count] = {"STEP1", "STEP2", "STEP4", "STEP5",
+                                                          "STEP6"};
+    return page >= 0 && page < WizardPage::Count ? QString::fromLatin1(topics[page]) : QString();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -109,7 +70,7 @@ TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(1000, 680);
-    setFont(windowFont());
+    setFont(WizardPage::windowFont());
     setModal(true);
 
     PageControl1 = new QTabWidget(this);
@@ -132,8 +93,8 @@ TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
         if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w) &&
             !qobject_cast<QComboBox*>(w))
             continue;
-        QFont font =
-            windowFont(w->font().pixelSize() > 0 ? w->font().pixelSize() : 13, w->font().bold());
+        QFont font = WizardPage::windowFont(w->font().pixelSize() > 0 ? w->font().pixelSize() : 13,
+                                            w->font().bold());
         w->setFont(font);
     }
 
@@ -182,69 +143,27 @@ void TFANFORM::setGraphChooser(TGRSEL* chooser) {
 // ---------------------------------------------------------------------------------------
 // Pages
 
-QWidget* TFANFORM::newPage(int index, const QString& step, const QString& heading) {
-    static const char* const captions[PageCount] = {"Customer Information", "System Data",
-                                                    "Energy Estimation", "Energy Graphs", "Report"};
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("cxTabSheet%1").arg(index + 1));
-    PageControl1->addTab(page, QString::fromLatin1(captions[index]));
-    auto* panel = new QLabel(step, page);
-    panel->setObjectName(QStringLiteral("StepPanel%1").arg(index + 1));
-    panel->setGeometry(8, 8, 76, 28);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setFont(windowFont(14, true));
-    panel->setStyleSheet(
-        QStringLiteral("background: %1; border: 1px solid #d8d39a;").arg(StepPanelColor.name()));
-    QLabel* title = label(page, heading, 96, 8, 400, 28);
-    title->setFont(windowFont(18, true));
-    title->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
-    addBottomButtons(page, index);
-    return page;
-}
-
-void TFANFORM::addBottomButtons(QWidget* page, int index) {
-    if (index < 4) {
-        QLabel* hint = label(page, QStringLiteral("Click on \"Continue\" button to proceed."), 16,
-                             ButtonTop + 5, 400);
-        hint->setStyleSheet(QStringLiteral("color: grey;"));
-    }
-    const int n = index + 1;
-    const QString goBackHint = index == 0 ? QStringLiteral("GO back to the main menu")
-                                          : QStringLiteral("Go back one step");
-    const int count = index == 4 ? 4 : 3;
-    int x = PageWidth - 16 - count * 118 + 8;
-    QPushButton* back =
-        button(page, index == 0 ? QStringLiteral("BitBtn1") : QStringLiteral("GoBack%1").arg(n),
-               QStringLiteral("&Go Back"), goBackHint, x, ButtonTop);
-    goBackButtons[static_cast<std::size_t>(index)] = back;
+// The navigation buttons of a page run the wizard's handlers.
+void TFANFORM::addNavigation(WizardPage* page) {
+    const int index = PageControl1->indexOf(page);
+    pages[static_cast<std::size_t>(index)] = page;
     if (index == 0)
-        connect(back, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+        connect(page->goBack, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     else
-        connect(back, &QPushButton::clicked, this, [this] { GOBACKCLICK(); });
-    x += 118;
-    QPushButton* help = button(page, QStringLiteral("Help%1").arg(n), QStringLiteral("&Help"),
-                               QStringLiteral("Get Help!"), x, ButtonTop);
-    connect(help, &QPushButton::clicked, this, [this] { helpClick(); });
-    x += 118;
-    if (index < 4) {
-        QPushButton* next =
-            button(page, QStringLiteral("Continue%1").arg(n), QStringLiteral("&Continue"),
-                   QStringLiteral("Continue to next step!"), x, ButtonTop);
-        continueButtons[static_cast<std::size_t>(index)] = next;
-        connect(next, &QPushButton::clicked, this, [this] { CONTINUECLICK(); });
-        return;
-    }
-    QPushButton* save = button(page, QStringLiteral("BitBtn14"), QStringLiteral("Save Estimation"),
-                               QStringLiteral("Save Energy Estimation"), x, ButtonTop);
-    connect(save, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
-    x += 118;
-    QPushButton* close = button(page, QStringLiteral("BitBtn15"), QStringLiteral("&Close"),
-                                QStringLiteral("Close Energy Estimation"), x, ButtonTop);
-    connect(close, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
+        connect(page->goBack, &QPushButton::clicked, this, [this] { GOBACKCLICK(); });
+    connect(page->help, &QPushButton::clicked, this, [this] { helpClick(); });
+    if (page->next)
+        connect(page->next, &QPushButton::clicked, this, [this] { CONTINUECLICK(); });
+    if (page->save)
+        connect(page->save, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
+    if (page->close)
+        connect(page->close, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
 }
 
 void TFANFORM::buildCustomerPage() {
-    QWidget* page = newPage(0, QStringLiteral("Step 1."), QStringLiteral("Customer Information"));
+    auto* page = new WizardPage(PageControl1, 0, QStringLiteral("Step 1."),
+                                QStringLiteral("Customer Information"));
+    addNavigation(page);
     struct Row {
         CustomerFields::Field field;
         const char* name;
@@ -265,8 +184,8 @@ void TFANFORM::buildCustomerPage() {
     };
     int y = 62;
     for (const Row& row : rows) {
-        QLabel* caption = label(page, QString::fromLatin1(row.label), 24, y, 140, 24,
-                                Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* caption = WizardPage::label(page, QString::fromLatin1(row.label), 24, y, 140, 24,
+                                            Qt::AlignRight | Qt::AlignVCenter);
         auto* edit = new QLineEdit(page);
         edit->setObjectName(QString::fromLatin1(row.name));
         setTypingLimit(edit, row.maxLength);
@@ -288,19 +207,21 @@ void TFANFORM::buildCustomerPage() {
     auto* mark = new ArtPicture(QStringLiteral(":/shell/art/enervane.svg"), page);
     mark->setObjectName(QStringLiteral("Image2"));
     mark->setGeometry(548, 272, 56, 56);
-    QLabel* text = label(page,
-                         QStringLiteral("Please enter your customer's information on the left "
-                                        "hand side of this screen. This information will be "
-                                        "displayed together with the estimation results on the "
-                                        "final report."),
-                         616, 268, 352, 72, Qt::AlignLeft | Qt::AlignTop);
+    QLabel* text =
+        WizardPage::label(page,
+                          QStringLiteral("Please enter your customer's information on the left "
+                                         "hand side of this screen. This information will be "
+                                         "displayed together with the estimation results on the "
+                                         "final report."),
+                          616, 268, 352, 72, Qt::AlignLeft | Qt::AlignTop);
     text->setWordWrap(true);
     QPushButton* layout =
-        button(page, QStringLiteral("ReportLayout"), QStringLiteral("&Report Layout"),
-               QStringLiteral("View/Edit Report layout"), 616, 356, 140);
+        WizardPage::button(page, QStringLiteral("ReportLayout"), QStringLiteral("&Report Layout"),
+                           QStringLiteral("View/Edit Report layout"), 616, 356, 140);
     connect(layout, &QPushButton::clicked, this, [this] { ReportLayoutClick(); });
-    QPushButton* reset = button(page, QStringLiteral("BitBtn20"), QStringLiteral("&Reset"),
-                                QStringLiteral("Clear customer information"), 766, 356);
+    QPushButton* reset =
+        WizardPage::button(page, QStringLiteral("BitBtn20"), QStringLiteral("&Reset"),
+                           QStringLiteral("Clear customer information"), 766, 356);
     connect(reset, &QPushButton::clicked, this, [this] { BitBtn20Click(); });
 
     // The customer note: only while customer information stays off the report.
@@ -340,7 +261,9 @@ BoundEdit* TFANFORM::addField(QWidget* parent, int n, int x, int y, int width, i
 }
 
 void TFANFORM::buildSystemPage() {
-    QWidget* page = newPage(1, QStringLiteral("Step 2."), QStringLiteral("System Data"));
+    auto* page =
+        new WizardPage(PageControl1, 1, QStringLiteral("Step 2."), QStringLiteral("System Data"));
+    addNavigation(page);
     struct Row {
         int n;
         const char* label;
@@ -350,13 +273,14 @@ void TFANFORM::buildSystemPage() {
     auto rowsIn = [this](QGroupBox* box, std::initializer_list<Row> rows, int top) {
         int y = top;
         for (const Row& row : rows) {
-            QLabel* caption = label(box, QString::fromLatin1(row.label), 12, y, 226, 24);
-            caption->setFont(windowFont());
+            QLabel* caption =
+                WizardPage::label(box, QString::fromLatin1(row.label), 12, y, 226, 24);
+            caption->setFont(WizardPage::windowFont());
             BoundEdit* edit = addField(box, row.n, 244, y, 90, row.maxLength);
-            edit->setFont(windowFont());
+            edit->setFont(WizardPage::windowFont());
             caption->setBuddy(edit);
-            QLabel* unit = label(box, QString::fromLatin1(row.unit), 342, y, 100, 24);
-            unit->setFont(windowFont());
+            QLabel* unit = WizardPage::label(box, QString::fromLatin1(row.unit), 342, y, 100, 24);
+            unit->setFont(WizardPage::windowFont());
             if (row.n == 7)
                 for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(edit),
                                    static_cast<QWidget*>(unit)})
@@ -364,92 +288,91 @@ void TFANFORM::buildSystemPage() {
             y += 32;
         }
     };
-    QGroupBox* operation = group(page, QStringLiteral("Operation"), 16, 46, 470, 160);
+    QGroupBox* operation = WizardPage::group(page, QStringLiteral("Operation"), 16, 46, 470, 160);
     rowsIn(operation,
            {{1, "Hours per Day of Operation :", "Hours", 6},
             {2, "Days per Week of Operation :", "Days", 6},
             {3, "Weeks per Year of Operation :", "Weeks", 6},
             {4, "Cost per kWh :", "Cents", 6}},
            28);
-    QGroupBox* motor = group(page, QStringLiteral("AC Motor Data"), 16, 214, 470, 96);
+    QGroupBox* motor = WizardPage::group(page, QStringLiteral("AC Motor Data"), 16, 214, 470, 96);
     rowsIn(motor,
            {{5, "Motor Power :", "HP", 8},
             {6, "Motor Efficiency :", "%", 6},
             {7, "Drive Efficiency :", "%", 6}},
            28);
-    QGroupBox* incentive = group(page, QStringLiteral("Company Incentive"), 16, 318, 470, 96);
+    QGroupBox* incentive =
+        WizardPage::group(page, QStringLiteral("Company Incentive"), 16, 318, 470, 96);
     Incentive01 = new QRadioButton(QStringLiteral("One-time Incentive"), incentive);
     Incentive01->setObjectName(QStringLiteral("Incentive01"));
     Incentive01->setGeometry(12, 26, 200, 24);
-    Incentive01->setFont(windowFont());
+    Incentive01->setFont(WizardPage::windowFont());
     Incentive01->setChecked(true);
     Incentive02 = new QRadioButton(QStringLiteral("Yearly Incentive"), incentive);
     Incentive02->setObjectName(QStringLiteral("Incentive02"));
     Incentive02->setGeometry(220, 26, 200, 24);
-    Incentive02->setFont(windowFont());
+    Incentive02->setFont(WizardPage::windowFont());
     connect(Incentive01, &QRadioButton::clicked, this, [this] { Incentive01Click(); });
     connect(Incentive02, &QRadioButton::clicked, this, [this] { Incentive02Click(); });
     BoundEdit* a108 = addField(incentive, 8, 244, 60, 90, 6);
-    a108->setFont(windowFont());
-    label(incentive, QStringLiteral("$/HP"), 342, 60, 100, 24)->setFont(windowFont());
-    QGroupBox* drive = group(page, QStringLiteral("QVN DRV742 Data"), 16, 422, 470, 64);
-    QLabel* costCaption = label(drive, QStringLiteral("DRV742 Drive Cost :"), 12, 28, 210, 24);
-    costCaption->setFont(windowFont());
-    label(drive, QStringLiteral("$"), 226, 28, 14, 24, Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(windowFont());
+    a108->setFont(WizardPage::windowFont());
+    WizardPage::label(incentive, QStringLiteral("$/HP"), 342, 60, 100, 24)
+        ->setFont(WizardPage::windowFont());
+    QGroupBox* drive = WizardPage::group(page, QStringLiteral("QVN DRV742 Data"), 16, 422, 470, 64);
+    QLabel* costCaption =
+        WizardPage::label(drive, QStringLiteral("DRV742 Drive Cost :"), 12, 28, 210, 24);
+    costCaption->setFont(WizardPage::windowFont());
+    WizardPage::label(drive, QStringLiteral("$"), 226, 28, 14, 24,
+                      Qt::AlignRight | Qt::AlignVCenter)
+        ->setFont(WizardPage::windowFont());
     BoundEdit* a109 = addField(drive, 9, 244, 28, 90, 6);
-    a109->setFont(windowFont());
+    a109->setFont(WizardPage::windowFont());
     costCaption->setBuddy(a109);
-    QLabel* operationText =
-        label(page,
-              QStringLiteral("Enter operation, motor data and drive data, and then continue on "
-                             "to Step 3 to enter the duty cycle."),
-              16, 494, 470, 40, Qt::AlignLeft | Qt::AlignTop);
+    QLabel* operationText = WizardPage::label(
+        page,
+        QStringLiteral("Enter operation, motor data and drive data, and then continue on "
+                       "to Step 3 to enter the duty cycle."),
+        16, 494, 470, 40, Qt::AlignLeft | Qt::AlignTop);
     operationText->setWordWrap(true);
 
     // Step 3: the duty cycle.
-    auto* step3 = new QLabel(QStringLiteral("Step 3."), page);
-    step3->setObjectName(QStringLiteral("StepPanel3"));
-    step3->setGeometry(504, 8, 76, 28);
-    step3->setAlignment(Qt::AlignCenter);
-    step3->setFont(windowFont(14, true));
-    step3->setStyleSheet(
-        QStringLiteral("background: %1; border: 1px solid #d8d39a;").arg(StepPanelColor.name()));
-    QLabel* dutyTitle = label(page, QStringLiteral("Duty Cycle"), 592, 8, 300, 28);
-    dutyTitle->setFont(windowFont(18, true));
-    dutyTitle->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
-    label(page, QStringLiteral("Flow"), 504, 48, 56, 22, Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(windowFont(13, true));
-    label(page, QStringLiteral("Time"), 570, 48, 70, 22, Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(windowFont(13, true));
+    page->addStep(3, QStringLiteral("Step 3."), QStringLiteral("Duty Cycle"), 504, 300);
+    WizardPage::label(page, QStringLiteral("Flow"), 504, 48, 56, 22,
+                      Qt::AlignRight | Qt::AlignVCenter)
+        ->setFont(WizardPage::windowFont(13, true));
+    WizardPage::label(page, QStringLiteral("Time"), 570, 48, 70, 22,
+                      Qt::AlignRight | Qt::AlignVCenter)
+        ->setFont(WizardPage::windowFont(13, true));
     for (int k = 0; k < 10; ++k) {
         const int y = 74 + 27 * k;
-        QLabel* flow = label(page, QStringLiteral("%1%").arg(100 - 10 * k), 504, y, 56, 24,
-                             Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* flow = WizardPage::label(page, QStringLiteral("%1%").arg(100 - 10 * k), 504, y, 56,
+                                         24, Qt::AlignRight | Qt::AlignVCenter);
         BoundEdit* duty = addField(page, 10 + k, 570, y, 70, 6);
         duty->setToolTip(QStringLiteral("Enter duty cycle percentage, total 100%"));
         flow->setBuddy(duty);
-        label(page, QStringLiteral("%"), 645, y, 16, 24);
+        WizardPage::label(page, QStringLiteral("%"), 645, y, 16, 24);
     }
-    label(page, QStringLiteral("_____ +"), 570, 342, 90, 18, Qt::AlignRight | Qt::AlignVCenter);
-    Label50 =
-        label(page, QStringLiteral("100%"), 570, 362, 70, 24, Qt::AlignRight | Qt::AlignVCenter);
+    WizardPage::label(page, QStringLiteral("_____ +"), 570, 342, 90, 18,
+                      Qt::AlignRight | Qt::AlignVCenter);
+    Label50 = WizardPage::label(page, QStringLiteral("100%"), 570, 362, 70, 24,
+                                Qt::AlignRight | Qt::AlignVCenter);
     Label50->setObjectName(QStringLiteral("Label50"));
-    Label50->setFont(windowFont(14, true));
+    Label50->setFont(WizardPage::windowFont(14, true));
     BoundEdit* a120 = addField(page, 20, 570, 362, 70, 6);
     a120->hide();
     DutyChart = new ChartView(&Charts.DutyChart, page);
     DutyChart->setObjectName(QStringLiteral("DutyChart"));
     DutyChart->setGeometry(676, 46, 306, 344);
-    QPushButton* reset = button(page, QStringLiteral("BitBtn19"), QStringLiteral("&Reset"),
-                                QStringLiteral("Reset Duty Cycle to Default Values"), 530, 396);
+    QPushButton* reset =
+        WizardPage::button(page, QStringLiteral("BitBtn19"), QStringLiteral("&Reset"),
+                           QStringLiteral("Reset Duty Cycle to Default Values"), 530, 396);
     connect(reset, &QPushButton::clicked, this, [this] { BitBtn19Click(); });
-    QLabel* dutyText =
-        label(page,
-              QStringLiteral("Enter duty cycle data. Specify the percentage time that your fan or "
-                             "pump operates at a given flow. (Example: Pump operates 60% of the "
-                             "time at 80% flow; enter 60 in the 80% flow field.)"),
-              504, 440, 478, 60, Qt::AlignLeft | Qt::AlignTop);
+    QLabel* dutyText = WizardPage::label(
+        page,
+        QStringLiteral("Enter duty cycle data. Specify the percentage time that your fan or "
+                       "pump operates at a given flow. (Example: Pump operates 60% of the "
+                       "time at 80% flow; enter 60 in the 80% flow field.)"),
+        504, 440, 478, 60, Qt::AlignLeft | Qt::AlignTop);
     dutyText->setWordWrap(true);
 
     // Tab runs down the operation column, then down the duty column.
@@ -466,71 +389,81 @@ void TFANFORM::buildSystemPage() {
 }
 
 void TFANFORM::buildResultsPage() {
-    QWidget* page = newPage(2, QStringLiteral("Step 4."), QStringLiteral("Energy Estimation"));
-    QLabel* flowm = label(page, QString(), 480, 10, 500, 26, Qt::AlignRight | Qt::AlignVCenter);
+    auto* page = new WizardPage(PageControl1, 2, QStringLiteral("Step 4."),
+                                QStringLiteral("Energy Estimation"));
+    addNavigation(page);
+    QLabel* flowm =
+        WizardPage::label(page, QString(), 480, 10, 500, 26, Qt::AlignRight | Qt::AlignVCenter);
     flowm->setObjectName(QStringLiteral("FLOWM"));
     pageControls.insert(flowm->objectName(), flowm);
-    flowm->setFont(windowFont(15, true));
+    flowm->setFont(WizardPage::windowFont(15, true));
     flowm->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
 
-    QGroupBox* cost = group(page, QStringLiteral("Annual Energy Cost"), 16, 46, 470, 330);
+    QGroupBox* cost =
+        WizardPage::group(page, QStringLiteral("Annual Energy Cost"), 16, 46, 470, 330);
     const char* const lines[] = {"LINE1", "LINE2", "LINE3", "LINE4", "LINECUSTOM1", "LINECUSTOM2"};
     const char* const values[] = {"VAL1", "VAL2", "VAL3", "VAL4", "VALCUSTOM1", "VALCUSTOM2"};
     for (int row = 0; row < 6; ++row) {
         const int y = 30 + 42 * row;
         const QString name = QString::fromLatin1(lines[row]);
-        QPushButton* line = button(cost, name, QString(), QString(), 14, y, 270, 32);
+        QPushButton* line = WizardPage::button(cost, name, QString(), QString(), 14, y, 270, 32);
         pageControls.insert(name, line);
-        line->setFont(windowFont());
+        line->setFont(WizardPage::windowFont());
         connect(line, &QPushButton::clicked, this, [this, name] { methodButtonClick(name); });
-        QLabel* value = label(cost, QString(), 296, y, 160, 32, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* value =
+            WizardPage::label(cost, QString(), 296, y, 160, 32, Qt::AlignRight | Qt::AlignVCenter);
         value->setObjectName(QString::fromLatin1(values[row]));
         pageControls.insert(value->objectName(), value);
-        value->setFont(windowFont(15, true));
+        value->setFont(WizardPage::windowFont(15, true));
     }
-    QLabel* click =
-        label(cost, QStringLiteral("Click control buttons for individual energy estimations"), 14,
-              290, 440, 24);
-    click->setFont(windowFont());
+    QLabel* click = WizardPage::label(
+        cost, QStringLiteral("Click control buttons for individual energy estimations"), 14, 290,
+        440, 24);
+    click->setFont(WizardPage::windowFont());
     click->setStyleSheet(QStringLiteral("color: grey;"));
 
     auto rowsOf = [this](QGroupBox* box, const char* labelPrefix, const char* valuePrefix,
                          int top) {
         for (int n = 1; n <= 5; ++n) {
             const int y = top + 30 * (n - 1);
-            QLabel* name = label(box, QString(), 14, y, 290, 26);
+            QLabel* name = WizardPage::label(box, QString(), 14, y, 290, 26);
             name->setObjectName(QString::fromLatin1(labelPrefix) + QString::number(n));
             pageControls.insert(name->objectName(), name);
-            name->setFont(windowFont());
-            QLabel* value =
-                label(box, QString(), 304, y, 160, 26, Qt::AlignRight | Qt::AlignVCenter);
+            name->setFont(WizardPage::windowFont());
+            QLabel* value = WizardPage::label(box, QString(), 304, y, 160, 26,
+                                              Qt::AlignRight | Qt::AlignVCenter);
             value->setObjectName(QString::fromLatin1(valuePrefix) + QString::number(n));
             pageControls.insert(value->objectName(), value);
-            value->setFont(windowFont(14, true));
+            value->setFont(WizardPage::windowFont(14, true));
         }
     };
-    QGroupBox* savings =
-        group(page, QStringLiteral(" Annual Energy Savings using an QVN DRV742 versus:"), 500, 46,
-              480, 190);
+    QGroupBox* savings = WizardPage::group(
+        page, QStringLiteral(" Annual Energy Savings using an QVN DRV742 versus:"), 500, 46, 480,
+        190);
     rowsOf(savings, "CONTROL", "VALUE", 30);
-    QGroupBox* payback =
-        group(page, QStringLiteral("Payback Time QVN DRV742 versus:"), 500, 246, 480, 214);
-    QLabel* includes = label(payback, QStringLiteral("(Includes Incentive)"), 14, 24, 300, 22);
-    includes->setFont(windowFont());
+    QGroupBox* payback = WizardPage::group(page, QStringLiteral("Payback Time QVN DRV742 versus:"),
+                                           500, 246, 480, 214);
+    QLabel* includes =
+        WizardPage::label(payback, QStringLiteral("(Includes Incentive)"), 14, 24, 300, 22);
+    includes->setFont(WizardPage::windowFont());
     rowsOf(payback, "PAYBACK", "PAYBACKVALUE", 52);
     for (std::size_t i = 0; i < pageWidgets.size(); ++i)
         pageWidgets[i] = pageControls.value(ResultsPage::controlNames().at(static_cast<int>(i)));
 }
 
 void TFANFORM::buildGraphsPage() {
-    QWidget* page = newPage(3, QStringLiteral("Step 5."), QStringLiteral("Energy Graphs"));
+    auto* page =
+        new WizardPage(PageControl1, 3, QStringLiteral("Step 5."), QStringLiteral("Energy Graphs"));
+    addNavigation(page);
     graphs = new EnergyGraphsPage(page);
     graphs->setObjectName(QStringLiteral("EnergyGraphsPage"));
-    graphs->setGeometry(8, 44, PageWidth - 16, ButtonTop - 52);
+    graphs->setGeometry(8, 44, WizardPage::Width - 16, WizardPage::ButtonTop - 52);
 }
 
 void TFANFORM::buildReportPage() {
-    QWidget* page = newPage(4, QStringLiteral("Step 6."), QStringLiteral("Final Report"));
+    auto* page =
+        new WizardPage(PageControl1, 4, QStringLiteral("Step 6."), QStringLiteral("Final Report"));
+    addNavigation(page);
     struct Action {
         const char* picture;
         const char* title;
@@ -566,16 +499,16 @@ void TFANFORM::buildReportPage() {
                                .arg(row + 1));
         auto* picture = new ArtPicture(QString::fromLatin1(a.picture), box);
         picture->setGeometry(16, 16, 72, 72);
-        QLabel* title = label(box, QString::fromLatin1(a.title), 108, 12, 600, 26);
-        title->setFont(windowFont(16, true));
+        QLabel* title = WizardPage::label(box, QString::fromLatin1(a.title), 108, 12, 600, 26);
+        title->setFont(WizardPage::windowFont(16, true));
         title->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
-        QLabel* text = label(box, QString::fromLatin1(a.description), 108, 40, 620, 40,
-                             Qt::AlignLeft | Qt::AlignTop);
+        QLabel* text = WizardPage::label(box, QString::fromLatin1(a.description), 108, 40, 620, 40,
+                                         Qt::AlignLeft | Qt::AlignTop);
         text->setWordWrap(true);
         go[static_cast<std::size_t>(row)] =
-            button(box, QString::fromLatin1(a.button), QStringLiteral("GO!"),
-                   QString::fromLatin1(a.hint), 770, 34, 100, 44);
-        go[static_cast<std::size_t>(row)]->setFont(windowFont(16, true));
+            WizardPage::button(box, QString::fromLatin1(a.button), QStringLiteral("GO!"),
+                               QString::fromLatin1(a.hint), 770, 34, 100, 44);
+        go[static_cast<std::size_t>(row)]->setFont(WizardPage::windowFont(16, true));
         if (row == 2) {
             ExportSelection = new QComboBox(box);
             ExportSelection->setObjectName(QStringLiteral("ExportSelection"));
@@ -675,7 +608,7 @@ void TFANFORM::hideEvent(QHideEvent* event) {
 void TFANFORM::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         // Esc is the page's "&Go Back".
-        goBackButtons[static_cast<std::size_t>(PageControl1->currentIndex())]->click();
+        pages[static_cast<std::size_t>(PageControl1->currentIndex())]->goBack->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -687,11 +620,12 @@ void TFANFORM::reject() {
 }
 
 void TFANFORM::setDefaultButton(int page) {
-    for (QPushButton* b : continueButtons)
-        if (b)
-            b->setDefault(false);
-    if (page >= 0 && page < 4 && continueButtons[static_cast<std::size_t>(page)])
-        continueButtons[static_cast<std::size_t>(page)]->setDefault(true);
+    for (WizardPage* p : pages)
+        if (p && p->next)
+            p->next->setDefault(false);
+    if (page >= 0 && page < WizardPage::Count && pages[static_cast<std::size_t>(page)] &&
+        pages[static_cast<std::size_t>(page)]->next)
+        pages[static_cast<std::size_t>(page)]->next->setDefault(true);
 }
 
 void TFANFORM::goToPage(int page) {

@@ -24,6 +24,7 @@ class TEMAILREPORT;
 class TGRSEL;
 class TLink;
 class TMULTIP;
+class WizardPage;
 
 // The estimation wizard: five pages (customer, system data and duty cycle, results, graphs,
 // report) on which the user works on the open project. Created once, shown modally.
@@ -94,8 +95,7 @@ protected:
 
 private:
     void FormCreate();
-    QWidget* newPage(int index, const QString& step, const QString& heading);
-    void addBottomButtons(QWidget* page, int index);
+    void addNavigation(WizardPage* page);
     void buildCustomerPage();
     void buildSystemPage();
     void buildResultsPage();
@@ -116,8 +116,7 @@ private:
     std::array<QWidget*, PageControlCount> pageWidgets{};
     std::array<PageControl, PageControlCount> shownPage{};
     bool pageShown = false;
-    std::array<QPushButton*, 5> continueButtons{};
-    std::array<QPushButton*, 5> goBackButtons{};
+    std::array<WizardPage*, 5> pages{};
     TMULTIP* setupWindow = nullptr;
     TCALCREP* overview = nullptr;
     TEMAILREPORT* mailDialog = nullptr;
