@@ -21,6 +21,7 @@
 #include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
 #include "shell/TLink.h"
+#include "wizard/CustomerPage.h"
 #include "wizard/WizardPage.h"
 
 #include <QAbstractButton>
@@ -42,18 +43,6 @@
 static void initWizardArt() {
     Q_INIT_RESOURCE(wizardart);
 }
-
-// The ten customer edits as the customer fields of the program: the project file, the
-// report and the mail read and write the edits themselves.
-class WizardCustomerFields : public CustomerFields {
-public:
-    explicit WizardCustomerFields(std::array<QLineEdit*, 10>& edits) : edits(edits) {}
-    QString text(Field field) const override { return edits[field]->text(); }
-    void setText(Field field, const QString& text) override { showWhole(edits[field], text); }
-
-private:
-    std::array<QLineEdit*, 10>& edits;
-};
 
 QString wizardHelpTopic(int page) {
     static const char* const topics[WizardPage::Count] = {"STEP1", "STEP2", "STEP4", "STEP5",
@@ -98,15 +87,14 @@ TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
         w->setFont(font);
     }
 
-    customerStore = std::make_unique<WizardCustomerFields>(customer);
-    setCustomerFields(customerStore.get());
+    setCustomerFields(&customerPage->fields());
     FormCreate();
 }
 
 TFANFORM::~TFANFORM() {
     // The program has one wizard; its fields and the charts' part of the recalculation go
     // with it.
-    if (&customerFields() == customerStore.get()) {
+    if (&customerFields() == &customerPage->fields()) {
         setCustomerFields(nullptr);
         removeChartSteps();
     }
@@ -161,92 +149,18 @@ void TFANFORM::addNavigation(WizardPage* page) {
 }
 
 void TFANFORM::buildCustomerPage() {
-    auto* page = new WizardPage(PageControl1, 0, QStringLiteral("Step 1."),
-                                QStringLiteral("Customer Information"));
-    addNavigation(page);
-    struct Row {
-        CustomerFields::Field field;
-        const char* name;
-        const char* label;
-        int maxLength;
-    };
-    const Row rows[] = {
-        {CustomerFields::PROJECTNAME, "PROJECTNAME", "Project Name:", 60},
-        {CustomerFields::Companyfor, "Companyfor", "Company:", 60},
-        {CustomerFields::PREPFOR, "PREPFOR", "Name:", 60},
-        {CustomerFields::Titlefor, "Titlefor", "Title:", 60},
-        {CustomerFields::AddressFor, "AddressFor", "Address:", 60},
-        {CustomerFields::ZipFor, "ZipFor", "City / State / Zip:", 60},
-        {CustomerFields::CountryFor, "CountryFor", "Country:", 60},
-        {CustomerFields::Telfor, "Telfor", "Telephone number:", 35},
-        {CustomerFields::Faxfor, "Faxfor", "Fax number:", 35},
-        {CustomerFields::EmailFor, "EmailFor", "E-Mail Address:", 60},
-    };
-    int y = 62;
-    for (const Row& row : rows) {
-        QLabel* caption = WizardPage::label(page, QString::fromLatin1(row.label), 24, y, 140, 24,
-                                            Qt::AlignRight | Qt::AlignVCenter);
-        auto* edit = new QLineEdit(page);
-        edit->setObjectName(QString::fromLatin1(row.name));
-        setTypingLimit(edit, row.maxLength);
-        edit->setGeometry(172, y, 330, 24);
-        caption->setBuddy(edit);
-        customer[row.field] = edit;
-        y += 38;
-    }
-    customer[CustomerFields::PROJECTNAME]->setToolTip(QStringLiteral("Enter project name here"));
-    QFont bold = customer[CustomerFields::PROJECTNAME]->font();
-    bold.setBold(true);
-    customer[CustomerFields::PROJECTNAME]->setFont(bold);
+    customerPage = new CustomerPage(PageControl1);
+    addNavigation(customerPage);
+    customer = customerPage->customer;
+    NOTE1 = customerPage->NOTE1;
+    NOTE2 = customerPage->NOTE2;
+    NOTE3 = customerPage->NOTE3;
     connect(customer[CustomerFields::PROJECTNAME], &QLineEdit::textChanged, this,
             [this] { TEXTChange(); });
-
-    auto* picture = new ArtPicture(QStringLiteral(":/shell/art/main.svg"), page);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setGeometry(548, 56, 420, 200);
-    auto* mark = new ArtPicture(QStringLiteral(":/shell/art/enervane.svg"), page);
-    mark->setObjectName(QStringLiteral("Image2"));
-    mark->setGeometry(548, 272, 56, 56);
-    QLabel* text =
-        WizardPage::label(page,
-                          QStringLiteral("Please enter your customer's information on the left "
-                                         "hand side of this screen. This information will be "
-                                         "displayed together with the estimation results on the "
-                                         "final report."),
-                          616, 268, 352, 72, Qt::AlignLeft | Qt::AlignTop);
-    text->setWordWrap(true);
-    QPushButton* layout =
-        WizardPage::button(page, QStringLiteral("ReportLayout"), QStringLiteral("&Report Layout"),
-                           QStringLiteral("View/Edit Report layout"), 616, 356, 140);
-    connect(layout, &QPushButton::clicked, this, [this] { ReportLayoutClick(); });
-    QPushButton* reset =
-        WizardPage::button(page, QStringLiteral("BitBtn20"), QStringLiteral("&Reset"),
-                           QStringLiteral("Clear customer information"), 766, 356);
-    connect(reset, &QPushButton::clicked, this, [this] { BitBtn20Click(); });
-
-    // The customer note: only while customer information stays off the report.
-    auto* note = new QWidget(page);
-    note->setObjectName(QStringLiteral("CustomerNote"));
-    note->setGeometry(24, 452, 944, 24);
-    auto* row = new QHBoxLayout(note);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    NOTE1 = new QLabel(QStringLiteral("NOTE:"), note);
-    NOTE1->setObjectName(QStringLiteral("NOTE1"));
-    NOTE1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    NOTE2 = new QLabel(QStringLiteral("Customer information is currently disabled and will not "
-                                      "show on the final report, to enable click "),
-                       note);
-    NOTE2->setObjectName(QStringLiteral("NOTE2"));
-    NOTE3 = new TLink(note);
-    NOTE3->setObjectName(QStringLiteral("NOTE3"));
-    NOTE3->setText(QStringLiteral("here."));
-    NOTE3->setToolTip(QStringLiteral("Click here to change customer information setting."));
+    connect(customerPage->ReportLayout, &QPushButton::clicked, this,
+            [this] { ReportLayoutClick(); });
+    connect(customerPage->BitBtn20, &QPushButton::clicked, this, [this] { BitBtn20Click(); });
     connect(NOTE3, &TLink::clicked, this, [this] { NOTE3Click(); });
-    row->addWidget(NOTE1);
-    row->addWidget(NOTE2);
-    row->addWidget(NOTE3);
-    row->addStretch();
 }
 
 BoundEdit* TFANFORM::addField(QWidget* parent, int n, int x, int y, int width, int maxLength) {
@@ -680,12 +594,7 @@ void TFANFORM::BitBtn19Click() {
 }
 
 void TFANFORM::BitBtn20Click() {
-    for (CustomerFields::Field f :
-         {CustomerFields::Companyfor, CustomerFields::PREPFOR, CustomerFields::Titlefor,
-          CustomerFields::AddressFor, CustomerFields::ZipFor, CustomerFields::CountryFor,
-          CustomerFields::Telfor, CustomerFields::Faxfor, CustomerFields::EmailFor,
-          CustomerFields::PROJECTNAME})
-        customer[f]->clear();
+    customerPage->clear();
 }
 
 void TFANFORM::BitBtn14Click() {
@@ -700,10 +609,7 @@ void TFANFORM::TEXTChange() {
 }
 
 void TFANFORM::UpdateCustomerNote() {
-    const bool shown = !Setup.ShowCustomerInfo;
-    NOTE1->setVisible(shown);
-    NOTE2->setVisible(shown);
-    NOTE3->setVisible(shown);
+    customerPage->showNote(!Setup.ShowCustomerInfo);
 }
 
 void TFANFORM::NOTE3Click() {

@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class ChartView;
+class CustomerPage;
 class TCALCREP;
 class TEMAILREPORT;
 class TGRSEL;
@@ -110,7 +111,7 @@ private:
     void goToPage(int page);
 
     std::array<BoundEdit*, 20> fields{};
-    std::unique_ptr<class WizardCustomerFields> customerStore;
+    CustomerPage* customerPage = nullptr;
     QHash<QString, QWidget*> pageControls; // the results page's controls by name
     // The same in the order of the results page, and what they show of it.
     std::array<QWidget*, PageControlCount> pageWidgets{};
