@@ -22,6 +22,7 @@
 #include "shell/ArtPicture.h"
 #include "shell/TLink.h"
 #include "wizard/CustomerPage.h"
+#include "wizard/SystemDataPage.h"
 #include "wizard/WizardPage.h"
 
 #include <QAbstractButton>
@@ -104,19 +105,10 @@ void TFANFORM::FormCreate() {
     PageControl1->setCurrentIndex(0);
     setDefaultButton(0);
     BindParameterControls();
-    // The edits, the results page and the duty total follow the data they show. The duty
-    // total under the duty fields is shown before the charts color the duty bars by it.
-    ChangeSignals& hub = changeSignals();
-    connect(&hub, &ChangeSignals::fieldsChanged, this, &TFANFORM::showField);
-    connect(&hub, &ChangeSignals::resultsChanged, this, &TFANFORM::showResults);
-    connect(&hub, &ChangeSignals::dutyTotalChanged, this, [this](int total, bool complete) {
-        Label50->setText(dutyTotalText(total));
-        QPalette palette = Label50->palette();
-        palette.setColor(QPalette::WindowText, complete ? QColor(Qt::black) : QColor(Qt::red));
-        Label50->setPalette(palette);
-    });
+    // The results page follows the data it shows. After the duty total under the duty fields
+    // the charts color the duty bars by it.
+    connect(&changeSignals(), &ChangeSignals::resultsChanged, this, &TFANFORM::showResults);
     installChartSteps();
-    showField(ChangeSignals::AllFields);
     showResults();
     Shared.WizardReady = true;
     Shared.GraphType = 5;
@@ -163,143 +155,20 @@ void TFANFORM::buildCustomerPage() {
     connect(NOTE3, &TLink::clicked, this, [this] { NOTE3Click(); });
 }
 
-BoundEdit* TFANFORM::addField(QWidget* parent, int n, int x, int y, int width, int maxLength) {
-    auto* edit = new BoundEdit(n, parent);
-    edit->setGeometry(x, y, width, 24);
-    setTypingLimit(edit, maxLength, n);
-    fields[static_cast<std::size_t>(n - 1)] = edit;
-    connect(edit, &QLineEdit::textEdited, this,
-            [n](const QString& text) { setFieldText(n, text); });
-    connect(edit, &BoundEdit::left, this, [](int number) { fieldExit(number); });
-    return edit;
-}
-
 void TFANFORM::buildSystemPage() {
-    auto* page =
-        new WizardPage(PageControl1, 1, QStringLiteral("Step 2."), QStringLiteral("System Data"));
-    addNavigation(page);
-    struct Row {
-        int n;
-        const char* label;
-        const char* unit;
-        int maxLength;
-    };
-    auto rowsIn = [this](QGroupBox* box, std::initializer_list<Row> rows, int top) {
-        int y = top;
-        for (const Row& row : rows) {
-            QLabel* caption =
-                WizardPage::label(box, QString::fromLatin1(row.label), 12, y, 226, 24);
-            caption->setFont(WizardPage::windowFont());
-            BoundEdit* edit = addField(box, row.n, 244, y, 90, row.maxLength);
-            edit->setFont(WizardPage::windowFont());
-            caption->setBuddy(edit);
-            QLabel* unit = WizardPage::label(box, QString::fromLatin1(row.unit), 342, y, 100, 24);
-            unit->setFont(WizardPage::windowFont());
-            if (row.n == 7)
-                for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(edit),
-                                   static_cast<QWidget*>(unit)})
-                    w->hide();
-            y += 32;
-        }
-    };
-    QGroupBox* operation = WizardPage::group(page, QStringLiteral("Operation"), 16, 46, 470, 160);
-    rowsIn(operation,
-           {{1, "Hours per Day of Operation :", "Hours", 6},
-            {2, "Days per Week of Operation :", "Days", 6},
-            {3, "Weeks per Year of Operation :", "Weeks", 6},
-            {4, "Cost per kWh :", "Cents", 6}},
-           28);
-    QGroupBox* motor = WizardPage::group(page, QStringLiteral("AC Motor Data"), 16, 214, 470, 96);
-    rowsIn(motor,
-           {{5, "Motor Power :", "HP", 8},
-            {6, "Motor Efficiency :", "%", 6},
-            {7, "Drive Efficiency :", "%", 6}},
-           28);
-    QGroupBox* incentive =
-        WizardPage::group(page, QStringLiteral("Company Incentive"), 16, 318, 470, 96);
-    Incentive01 = new QRadioButton(QStringLiteral("One-time Incentive"), incentive);
-    Incentive01->setObjectName(QStringLiteral("Incentive01"));
-    Incentive01->setGeometry(12, 26, 200, 24);
-    Incentive01->setFont(WizardPage::windowFont());
-    Incentive01->setChecked(true);
-    Incentive02 = new QRadioButton(QStringLiteral("Yearly Incentive"), incentive);
-    Incentive02->setObjectName(QStringLiteral("Incentive02"));
-    Incentive02->setGeometry(220, 26, 200, 24);
-    Incentive02->setFont(WizardPage::windowFont());
+    systemPage = new SystemDataPage(PageControl1);
+    addNavigation(systemPage);
+    Incentive01 = systemPage->Incentive01;
+    Incentive02 = systemPage->Incentive02;
+    Label50 = systemPage->Label50;
+    DutyChart = systemPage->DutyChart;
     connect(Incentive01, &QRadioButton::clicked, this, [this] { Incentive01Click(); });
     connect(Incentive02, &QRadioButton::clicked, this, [this] { Incentive02Click(); });
-    BoundEdit* a108 = addField(incentive, 8, 244, 60, 90, 6);
-    a108->setFont(WizardPage::windowFont());
-    WizardPage::label(incentive, QStringLiteral("$/HP"), 342, 60, 100, 24)
-        ->setFont(WizardPage::windowFont());
-    QGroupBox* drive = WizardPage::group(page, QStringLiteral("QVN DRV742 Data"), 16, 422, 470, 64);
-    QLabel* costCaption =
-        WizardPage::label(drive, QStringLiteral("DRV742 Drive Cost :"), 12, 28, 210, 24);
-    costCaption->setFont(WizardPage::windowFont());
-    WizardPage::label(drive, QStringLiteral("$"), 226, 28, 14, 24,
-                      Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(WizardPage::windowFont());
-    BoundEdit* a109 = addField(drive, 9, 244, 28, 90, 6);
-    a109->setFont(WizardPage::windowFont());
-    costCaption->setBuddy(a109);
-    QLabel* operationText = WizardPage::label(
-        page,
-        QStringLiteral("Enter operation, motor data and drive data, and then continue on "
-                       "to Step 3 to enter the duty cycle."),
-        16, 494, 470, 40, Qt::AlignLeft | Qt::AlignTop);
-    operationText->setWordWrap(true);
+    connect(systemPage->BitBtn19, &QPushButton::clicked, this, [this] { BitBtn19Click(); });
+}
 
-    // Step 3: the duty cycle.
-    page->addStep(3, QStringLiteral("Step 3."), QStringLiteral("Duty Cycle"), 504, 300);
-    WizardPage::label(page, QStringLiteral("Flow"), 504, 48, 56, 22,
-                      Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(WizardPage::windowFont(13, true));
-    WizardPage::label(page, QStringLiteral("Time"), 570, 48, 70, 22,
-                      Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(WizardPage::windowFont(13, true));
-    for (int k = 0; k < 10; ++k) {
-        const int y = 74 + 27 * k;
-        QLabel* flow = WizardPage::label(page, QStringLiteral("%1%").arg(100 - 10 * k), 504, y, 56,
-                                         24, Qt::AlignRight | Qt::AlignVCenter);
-        BoundEdit* duty = addField(page, 10 + k, 570, y, 70, 6);
-        duty->setToolTip(QStringLiteral("Enter duty cycle percentage, total 100%"));
-        flow->setBuddy(duty);
-        WizardPage::label(page, QStringLiteral("%"), 645, y, 16, 24);
-    }
-    WizardPage::label(page, QStringLiteral("_____ +"), 570, 342, 90, 18,
-                      Qt::AlignRight | Qt::AlignVCenter);
-    Label50 = WizardPage::label(page, QStringLiteral("100%"), 570, 362, 70, 24,
-                                Qt::AlignRight | Qt::AlignVCenter);
-    Label50->setObjectName(QStringLiteral("Label50"));
-    Label50->setFont(WizardPage::windowFont(14, true));
-    BoundEdit* a120 = addField(page, 20, 570, 362, 70, 6);
-    a120->hide();
-    DutyChart = new ChartView(&Charts.DutyChart, page);
-    DutyChart->setObjectName(QStringLiteral("DutyChart"));
-    DutyChart->setGeometry(676, 46, 306, 344);
-    QPushButton* reset =
-        WizardPage::button(page, QStringLiteral("BitBtn19"), QStringLiteral("&Reset"),
-                           QStringLiteral("Reset Duty Cycle to Default Values"), 530, 396);
-    connect(reset, &QPushButton::clicked, this, [this] { BitBtn19Click(); });
-    QLabel* dutyText = WizardPage::label(
-        page,
-        QStringLiteral("Enter duty cycle data. Specify the percentage time that your fan or "
-                       "pump operates at a given flow. (Example: Pump operates 60% of the "
-                       "time at 80% flow; enter 60 in the 80% flow field.)"),
-        504, 440, 478, 60, Qt::AlignLeft | Qt::AlignTop);
-    dutyText->setWordWrap(true);
-
-    // Tab runs down the operation column, then down the duty column.
-    QWidget* previous = field(1);
-    for (int n : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}) {
-        if (n == 8) {
-            setTabOrder(previous, Incentive01);
-            setTabOrder(Incentive01, Incentive02);
-            previous = Incentive02;
-        }
-        setTabOrder(previous, field(n));
-        previous = field(n);
-    }
+BoundEdit* TFANFORM::field(int n) const {
+    return systemPage->field(n);
 }
 
 void TFANFORM::buildResultsPage() {
@@ -465,8 +334,8 @@ void TFANFORM::FormShow() {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         raise();
     set_fields(LoadFields);
-    for (BoundEdit* edit : fields)
-        edit->typed = false;
+    for (int n = 1; n <= 20; ++n)
+        field(n)->typed = false;
     UpdateDutyTotal();
     if (CheckDutyCycle()) {
         if (Shared.AppType == 1 || Shared.AppType == 2) {
@@ -511,9 +380,9 @@ void TFANFORM::hideEvent(QHideEvent* event) {
     // Closing leaves a field typed into for good, with all that leaving it does; then the
     // table receives the fields.
     if (!event->spontaneous() && Shared.WizardReady) {
-        for (BoundEdit* edit : fields)
-            if (edit->typed)
-                edit->leave();
+        for (int n = 1; n <= 20; ++n)
+            if (field(n)->typed)
+                field(n)->leave();
         set_fields(StoreFields);
     }
     QDialog::hideEvent(event);
@@ -638,16 +507,6 @@ void TFANFORM::methodButtonClick(const QString& name) {
 }
 
 // ---------------------------------------------------------------------------------------
-
-void TFANFORM::showField(int n) {
-    for (int k = 1; k <= 20; ++k) {
-        if (n != ChangeSignals::AllFields && k != n)
-            continue;
-        BoundEdit* edit = field(k);
-        if (edit->text() != fieldText(k))
-            showWhole(edit, fieldText(k));
-    }
-}
 
 void TFANFORM::showResults() {
     ResultsPage& page = resultsPage();

@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class SystemDataPage;
 class ChartView;
 class CustomerPage;
 class TCALCREP;
@@ -70,7 +71,7 @@ signals:
     void projectNameChanged();
 
 public:
-    BoundEdit* field(int n) const { return fields[static_cast<std::size_t>(n - 1)]; }
+    BoundEdit* field(int n) const; // A101 .. A120 as n = 1 .. 20
 
     QTabWidget* PageControl1;
     std::array<QLineEdit*, 10> customer{}; // by CustomerFields::Field
@@ -102,16 +103,13 @@ private:
     void buildResultsPage();
     void buildGraphsPage();
     void buildReportPage();
-    BoundEdit* addField(QWidget* parent, int n, int x, int y, int width, int maxLength);
-    // The edit of field n (every edit for ChangeSignals::AllFields) shows its field text.
-    void showField(int n);
     // The results page's controls show the results page.
     void showResults();
     void setDefaultButton(int page);
     void goToPage(int page);
 
-    std::array<BoundEdit*, 20> fields{};
     CustomerPage* customerPage = nullptr;
+    SystemDataPage* systemPage = nullptr;
     QHash<QString, QWidget*> pageControls; // the results page's controls by name
     // The same in the order of the results page, and what they show of it.
     std::array<QWidget*, PageControlCount> pageWidgets{};
