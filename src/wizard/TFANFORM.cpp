@@ -22,6 +22,7 @@
 #include "shell/ArtPicture.h"
 #include "shell/TLink.h"
 #include "wizard/CustomerPage.h"
+#include "wizard/EnergyEstimationPage.h"
 #include "wizard/SystemDataPage.h"
 #include "wizard/WizardPage.h"
 
@@ -105,11 +106,8 @@ void TFANFORM::FormCreate() {
     PageControl1->setCurrentIndex(0);
     setDefaultButton(0);
     BindParameterControls();
-    // The results page follows the data it shows. After the duty total under the duty fields
-    // the charts color the duty bars by it.
-    connect(&changeSignals(), &ChangeSignals::resultsChanged, this, &TFANFORM::showResults);
+    // After the duty total under the duty fields, the charts color the duty bars by it.
     installChartSteps();
-    showResults();
     Shared.WizardReady = true;
     Shared.GraphType = 5;
     graphs->CheckBox1->setChecked(true);
@@ -172,66 +170,10 @@ BoundEdit* TFANFORM::field(int n) const {
 }
 
 void TFANFORM::buildResultsPage() {
-    auto* page = new WizardPage(PageControl1, 2, QStringLiteral("Step 4."),
-                                QStringLiteral("Energy Estimation"));
+    auto* page = new EnergyEstimationPage(PageControl1);
     addNavigation(page);
-    QLabel* flowm =
-        WizardPage::label(page, QString(), 480, 10, 500, 26, Qt::AlignRight | Qt::AlignVCenter);
-    flowm->setObjectName(QStringLiteral("FLOWM"));
-    pageControls.insert(flowm->objectName(), flowm);
-    flowm->setFont(WizardPage::windowFont(15, true));
-    flowm->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
-
-    QGroupBox* cost =
-        WizardPage::group(page, QStringLiteral("Annual Energy Cost"), 16, 46, 470, 330);
-    const char* const lines[] = {"LINE1", "LINE2", "LINE3", "LINE4", "LINECUSTOM1", "LINECUSTOM2"};
-    const char* const values[] = {"VAL1", "VAL2", "VAL3", "VAL4", "VALCUSTOM1", "VALCUSTOM2"};
-    for (int row = 0; row < 6; ++row) {
-        const int y = 30 + 42 * row;
-        const QString name = QString::fromLatin1(lines[row]);
-        QPushButton* line = WizardPage::button(cost, name, QString(), QString(), 14, y, 270, 32);
-        pageControls.insert(name, line);
-        line->setFont(WizardPage::windowFont());
-        connect(line, &QPushButton::clicked, this, [this, name] { methodButtonClick(name); });
-        QLabel* value =
-            WizardPage::label(cost, QString(), 296, y, 160, 32, Qt::AlignRight | Qt::AlignVCenter);
-        value->setObjectName(QString::fromLatin1(values[row]));
-        pageControls.insert(value->objectName(), value);
-        value->setFont(WizardPage::windowFont(15, true));
-    }
-    QLabel* click = WizardPage::label(
-        cost, QStringLiteral("Click control buttons for individual energy estimations"), 14, 290,
-        440, 24);
-    click->setFont(WizardPage::windowFont());
-    click->setStyleSheet(QStringLiteral("color: grey;"));
-
-    auto rowsOf = [this](QGroupBox* box, const char* labelPrefix, const char* valuePrefix,
-                         int top) {
-        for (int n = 1; n <= 5; ++n) {
-            const int y = top + 30 * (n - 1);
-            QLabel* name = WizardPage::label(box, QString(), 14, y, 290, 26);
-            name->setObjectName(QString::fromLatin1(labelPrefix) + QString::number(n));
-            pageControls.insert(name->objectName(), name);
-            name->setFont(WizardPage::windowFont());
-            QLabel* value = WizardPage::label(box, QString(), 304, y, 160, 26,
-                                              Qt::AlignRight | Qt::AlignVCenter);
-            value->setObjectName(QString::fromLatin1(valuePrefix) + QString::number(n));
-            pageControls.insert(value->objectName(), value);
-            value->setFont(WizardPage::windowFont(14, true));
-        }
-    };
-    QGroupBox* savings = WizardPage::group(
-        page, QStringLiteral(" Annual Energy Savings using an QVN DRV742 versus:"), 500, 46, 480,
-        190);
-    rowsOf(savings, "CONTROL", "VALUE", 30);
-    QGroupBox* payback = WizardPage::group(page, QStringLiteral("Payback Time QVN DRV742 versus:"),
-                                           500, 246, 480, 214);
-    QLabel* includes =
-        WizardPage::label(payback, QStringLiteral("(Includes Incentive)"), 14, 24, 300, 22);
-    includes->setFont(WizardPage::windowFont());
-    rowsOf(payback, "PAYBACK", "PAYBACKVALUE", 52);
-    for (std::size_t i = 0; i < pageWidgets.size(); ++i)
-        pageWidgets[i] = pageControls.value(ResultsPage::controlNames().at(static_cast<int>(i)));
+    connect(page, &EnergyEstimationPage::methodClicked, this,
+            [this](const QString& name) { methodButtonClick(name); });
 }
 
 void TFANFORM::buildGraphsPage() {
@@ -504,35 +446,4 @@ void TFANFORM::Incentive02Click() {
 void TFANFORM::methodButtonClick(const QString& name) {
     if (::methodButtonClick(name) && overview)
         overview->exec();
-}
-
-// ---------------------------------------------------------------------------------------
-
-void TFANFORM::showResults() {
-    ResultsPage& page = resultsPage();
-    for (std::size_t i = 0; i < shownPage.size(); ++i) {
-        const PageControl& control = page[static_cast<PageControlId>(i)];
-        // A control the page left as it was shown is not touched again.
-        if (pageShown && control == shownPage[i])
-            continue;
-        shownPage[i] = control;
-        QWidget* widget = pageWidgets[i];
-        if (auto* b = qobject_cast<QPushButton*>(widget)) {
-            if (b->text() != control.text)
-                b->setText(control.text);
-        } else if (auto* l = qobject_cast<QLabel*>(widget)) {
-            if (l->text() != control.text)
-                l->setText(control.text);
-        }
-        if (widget->isVisibleTo(widget->parentWidget()) != control.visible)
-            widget->setVisible(control.visible);
-        const QColor color = control.color == PageColor::Red ? QColor(Qt::red) : QColor(Qt::black);
-        if (widget->palette().color(QPalette::WindowText) != color) {
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::WindowText, color);
-            palette.setColor(QPalette::ButtonText, color);
-            widget->setPalette(palette);
-        }
-    }
-    pageShown = true;
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "calc/ResultsPage.h"
 #include "wizard/BoundEdit.h"
 
 #include <QDialog>
-#include <QHash>
 
 #include <array>
 #include <functional>
@@ -103,18 +101,11 @@ private:
     void buildResultsPage();
     void buildGraphsPage();
     void buildReportPage();
-    // The results page's controls show the results page.
-    void showResults();
     void setDefaultButton(int page);
     void goToPage(int page);
 
     CustomerPage* customerPage = nullptr;
     SystemDataPage* systemPage = nullptr;
-    QHash<QString, QWidget*> pageControls; // the results page's controls by name
-    // The same in the order of the results page, and what they show of it.
-    std::array<QWidget*, PageControlCount> pageWidgets{};
-    std::array<PageControl, PageControlCount> shownPage{};
-    bool pageShown = false;
     std::array<WizardPage*, 5> pages{};
     TMULTIP* setupWindow = nullptr;
     TCALCREP* overview = nullptr;
