@@ -6,19 +6,17 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 
-class ArtPicture;
+class ChartView;
+class CustomerPage;
 class EnergyGraphsPage;
+class FinalReportPage;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class SystemDataPage;
-class ChartView;
-class CustomerPage;
 class TCALCREP;
 class TEMAILREPORT;
 class TGRSEL;
@@ -27,7 +25,9 @@ class TMULTIP;
 class WizardPage;
 
 // The estimation wizard: five pages (customer, system data and duty cycle, results, graphs,
-// report) on which the user works on the open project. Created once, shown modally.
+// report) on which the user works on the open project. Created once, shown modally. The pages
+// show the project's data and follow its changes themselves; the wizard moves between them,
+// checking the duty cycle, and runs the handlers of their buttons.
 class TFANFORM : public QDialog {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ public:
     void setSetupWindow(TMULTIP* window) { setupWindow = window; }
     void setOverview(TCALCREP* window) { overview = window; }
     // The e-mail dialog of the report page's mail action.
-    void setMailDialog(TEMAILREPORT* window) { mailDialog = window; }
+    void setMailDialog(TEMAILREPORT* window);
     void setGraphChooser(TGRSEL* chooser);
     // The main window's save command, run by "Save Estimation" after the fields are stored.
     void setSaveCommand(std::function<void()> command) { saveCommand = std::move(command); }
@@ -106,10 +106,10 @@ private:
 
     CustomerPage* customerPage = nullptr;
     SystemDataPage* systemPage = nullptr;
+    FinalReportPage* reportPage = nullptr;
     std::array<WizardPage*, 5> pages{};
     TMULTIP* setupWindow = nullptr;
     TCALCREP* overview = nullptr;
-    TEMAILREPORT* mailDialog = nullptr;
     std::function<void()> saveCommand;
     bool inPageChange = false;
     bool showing = false;
