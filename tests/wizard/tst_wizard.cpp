@@ -32,6 +32,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <source_location>
+#include <vector>
 
 namespace {
 
@@ -44,12 +46,21 @@ class TestWizard : public DesktopTestCase {
     Q_OBJECT
 
     std::unique_ptr<TFANFORM> wizard;
+    std::vector<std::unique_ptr<QWidget>> standIns;
 
-    template <typename T = QWidget> T* child(const QString& name) {
-        T* found = wizard->findChild<T*>(name);
-        if (!found)
-            qWarning("no control %s", qPrintable(name));
-        return found;
+    // The wizard's control of that type and name. Without one the test fails where it asked,
+    // naming the control, and goes on with a stand-in that belongs to no window, so that nothing
+    // crashes on the way.
+    template <typename T = QWidget>
+    T* child(const QString& name, std::source_location at = std::source_location::current()) {
+        if (T* found = wizard->findChild<T*>(name))
+            return found;
+        QTest::qFail(qPrintable(QStringLiteral("the wizard has no %1 named %2")
+                                    .arg(QLatin1String(T::staticMetaObject.className()), name)),
+                     at.file_name(), static_cast<int>(at.line()));
+        auto* standIn = new T;
+        standIns.emplace_back(standIn);
+        return standIn;
     }
     QString textOf(const QString& name) {
         if (auto* l = wizard->findChild<QLabel*>(name))
@@ -95,6 +106,7 @@ private slots:
     }
     void cleanup() {
         wizard.reset();
+        standIns.clear();
         DesktopTestCase::cleanup();
     }
 
