@@ -18,8 +18,8 @@ void prepare() {
     clearParameters();
     DefineAllParameters();
     loadFieldsFromParameters();
-    fieldText(8) = QStringLiteral("10.0");
-    fieldText(9) = QStringLiteral("20000");
+    setFieldText(8, QStringLiteral("10.0"));
+    setFieldText(9, QStringLiteral("20000"));
     Setup.Custom1Enabled = true;
     Setup.Custom2Enabled = true;
     captureDutyCycle();

@@ -27,8 +27,7 @@ void recalculateShown(benchmark::State& state, int page) {
     wizard.PageControl1->setCurrentIndex(page);
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        Recalculate();
-        wizard.refreshViews();
+        Recalculate();                     // the window follows the change signals
         QCoreApplication::processEvents(); // the shown page repaints
     }
 }

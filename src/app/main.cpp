@@ -44,7 +44,8 @@ int main(int argc, char* argv[]) {
     TEMAILREPORT mail(&wizard);
     setup.CLG = &logo;
     form1.setSetupWindow(&setup);
-    wizard.setMainWindow(&form1);
+    // The status line shows the project name as the user types it in the wizard.
+    QObject::connect(&wizard, &TFANFORM::projectNameChanged, &form1, &TForm1::RefreshStatusLine);
     wizard.setSetupWindow(&setup);
     wizard.setOverview(&overview);
     wizard.setMailDialog(&mail);

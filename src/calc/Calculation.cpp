@@ -1,6 +1,7 @@
 #include "calc/Calculation.h"
 
 #include "calc/CalcResults.h"
+#include "calc/ChangeSignals.h"
 #include "calc/ControlMethods.h"
 #include "calc/EnergyModel.h"
 #include "calc/ResultsPage.h"
@@ -132,8 +133,7 @@ QString dutyTotalText(int total) {
 bool UpdateDutyTotal() {
     const int total = captureDutyCycle();
     const bool complete = total == 100;
-    if (recalculateHooks().dutyTotalChanged)
-        recalculateHooks().dutyTotalChanged(total, complete);
+    emit changeSignals().dutyTotalChanged(total, complete);
     if (complete)
         Recalculate();
     return true;
@@ -149,8 +149,10 @@ void CalculateEnergy(int app) {
     Results.DriveEfficiency = Setup.VfdCurve[0];
     Results.IncentivePerHP = fieldNumber(fieldText(8));
     Results.DriveCost = fieldNumber(fieldText(9));
-    if (app != 1 && app != 2)
+    if (app != 1 && app != 2) {
+        emit changeSignals().resultsChanged();
         return;
+    }
 
     Results.EnergyPrice = static_cast<double>(Results.EnergyPrice / 100.0L);
     Results.MotorEfficiency = static_cast<double>(Results.MotorEfficiency / 100.0L);
@@ -175,6 +177,7 @@ void CalculateEnergy(int app) {
               method.isDrive() ? computeDrive(in, profile.Hours)
                                : computeCurveMethod(in, Setup.*method.curve, profile.Hours));
     Results.AcrossLineTotalCost = computeAcrossLine(in, &Results.AcrossLineAvailable);
+    emit changeSignals().resultsChanged();
 }
 
 void ShowSavings(int app) {
@@ -205,19 +208,17 @@ void ShowSavings(int app) {
             savingsRows(method.savingsRow, method.costText(Setup), method.paybackText(Setup),
                         available, total, drive);
     }
+    emit changeSignals().resultsChanged();
 }
 
 void Recalculate() {
-    if (CheckDutyCycle()) {
-        if (Shared.AppType == 1 || Shared.AppType == 2) {
-            CalculateEnergy(Shared.AppType);
-            ShowSavings(Shared.AppType);
-        }
-        if (recalculateHooks().refreshSelectedGraph)
-            recalculateHooks().refreshSelectedGraph();
+    const bool checked = CheckDutyCycle();
+    if (checked && (Shared.AppType == 1 || Shared.AppType == 2)) {
+        CalculateEnergy(Shared.AppType);
+        ShowSavings(Shared.AppType);
     }
-    if (recalculateHooks().refreshDutyChart)
-        recalculateHooks().refreshDutyChart();
+    // The charts follow: the chosen graph when the check passed, the duty chart always.
+    emit changeSignals().recalculated(checked);
 }
 
 bool methodButtonClick(const QString& buttonName) {
@@ -245,11 +246,11 @@ bool methodButtonClick(const QString& buttonName) {
 }
 
 void Incentive01Click() {
-    fieldText(20) = QStringLiteral("1");
+    setFieldText(20, QStringLiteral("1"));
 }
 
 void Incentive02Click() {
-    fieldText(20) = QStringLiteral("0");
+    setFieldText(20, QStringLiteral("0"));
 }
 
 bool projectHasOneTimeIncentive() {
@@ -260,13 +261,8 @@ bool oneTimeIncentiveSelected() {
     return std::round(fieldNumber(fieldText(20))) > 0;
 }
 
-RecalculateHooks& recalculateHooks() {
-    static RecalculateHooks hooks;
-    return hooks;
-}
-
 void resetCalculation() {
     Results = CalcResults{};
     resultsPage().reset();
-    recalculateHooks() = RecalculateHooks{};
+    emit changeSignals().resultsChanged();
 }

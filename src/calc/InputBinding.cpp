@@ -47,7 +47,7 @@ bool checkFieldRange(int n, const ParameterRecord& record) {
     const bool above = value > record.maximum;
     const bool below = !above && !(value >= record.minimum);
     const float shown = above ? record.maximum : below ? record.minimum : value;
-    fieldText(n) = fieldValueText(shown, DecimalsOf(record));
+    setFieldText(n, fieldValueText(shown, DecimalsOf(record)));
     return above || below;
 }
 
@@ -90,7 +90,7 @@ bool INITIALIZE_EDIT(int n, int mode) {
     if (!record)
         return false;
     if (mode == LoadFields) {
-        fieldText(n) = fieldValueText(record->value, DecimalsOf(*record));
+        setFieldText(n, fieldValueText(record->value, DecimalsOf(*record)));
     } else {
         checkFieldRange(n, *record);
         record->value = static_cast<float>(fieldNumber(fieldText(n)));
@@ -196,6 +196,6 @@ void set_default_values() {
 void resetDutyCycle() {
     // The new project's duty cycle, 100 % flow first.
     for (int n = FirstDutyField; n < FirstDutyField + 10; ++n)
-        fieldText(n) = fieldValueText(parameterDefault(n), 0);
+        setFieldText(n, fieldValueText(parameterDefault(n), 0));
     UpdateDutyTotal();
 }

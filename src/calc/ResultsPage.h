@@ -15,6 +15,8 @@ struct PageControl {
     QString text;
     bool visible = true;
     PageColor color = PageColor::Black;
+
+    bool operator==(const PageControl&) const = default;
 };
 
 // The controls in page order; the numbered ones follow each other (VAL1 + 2 is VAL3).

@@ -1,15 +1,19 @@
 #include "charts/EstimationCharts.h"
 
 #include "calc/CalcResults.h"
-#include "calc/Calculation.h"
+#include "calc/ChangeSignals.h"
 #include "calc/ControlMethods.h"
 #include "charts/ChartBuilder.h"
 #include "core/SharedState.h"
 #include "setup/SetupOptions.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
+
+// The charts' part of the recalculation and of the duty total, while installed.
+std::array<QMetaObject::Connection, 2> chartSteps;
 
 // The graph charts show what the builder makes of the current results; each keeps its own
 // view, zoom, size and visibility.
@@ -32,7 +36,7 @@ void fillGraphs(EstimationGraph graph) {
     }
     for (int slot = 0; slot < MethodSlotCount; ++slot)
         Charts.MethodNames[slot] = Charts.Graph[0].series[slot].title;
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 } // namespace
@@ -64,11 +68,6 @@ EstimationCharts::EstimationCharts() {
     DutyChart.series.append(duty);
 }
 
-ChartSignals& ChartSignals::instance() {
-    static ChartSignals hub;
-    return hub;
-}
-
 ChartModel* graphChart(int graphType) {
     if (graphType < 1 || graphType > GraphChartCount)
         return nullptr;
@@ -80,7 +79,7 @@ void ClearGraphs() {
         chart.clearPoints();
     for (QString& name : Charts.MethodNames)
         name.clear();
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void FillCostGraph() {
@@ -118,37 +117,37 @@ void RefreshDutyChart() {
     const auto& duty = Results.*(Shared.AppType == 1 ? fanMethods() : pumpMethods()).dutyPercent;
     for (int i = 1; i <= 10; ++i)
         bars.points.append(QPointF(10.0 * i, duty[10 - i]));
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void dutyChartTotalChanged(int total) {
     Charts.DutyChart.series[0].color = total == 100 ? QColor(Qt::blue) : QColor(Qt::red);
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void ShowGraphOfType() {
     for (int c = 0; c < GraphChartCount; ++c)
         Charts.Graph[c].visible = c + 1 == Shared.GraphType;
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void ApplyFillPatterns() {
     for (ChartModel& chart : Charts.Graph)
         for (int slot = 0; slot < MethodSlotCount; ++slot)
             chart.series[slot].fill = Charts.Pattern ? slotPattern(slot + 1) : Qt::SolidPattern;
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void setGraphs3D(bool on) {
     for (ChartModel& chart : Charts.Graph)
         chart.view.enabled = on;
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void setGraphsDepth(int percent) {
     for (ChartModel& chart : Charts.Graph)
         chart.view.depth = std::clamp(percent, 1, 100);
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void rotateGraphs(int degrees) {
@@ -156,7 +155,7 @@ void rotateGraphs(int degrees) {
         chart.view.orthogonal = false;
         chart.view.rotation = std::clamp(degrees, 270, 360);
     }
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void resetGraphsView() {
@@ -166,13 +165,13 @@ void resetGraphsView() {
     }
     for (ChartModel& chart : Charts.Graph)
         chart.view.depth = 15;
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void undoGraphsZoom() {
     for (ChartModel& chart : Charts.Graph)
         chart.undoZoom();
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void applyShowTimeView() {
@@ -182,17 +181,22 @@ void applyShowTimeView() {
         Charts.Graph[c].view.orthogonal = true;
     for (int c : {1, 3, 5})
         Charts.Graph[c].view.rotation = 345;
-    ChartSignals::instance().notify();
+    emit changeSignals().chartsChanged();
 }
 
 void installChartSteps() {
-    RecalculateHooks& hooks = recalculateHooks();
-    hooks.refreshSelectedGraph = [] { SelectionGraphTypeChange(); };
-    hooks.refreshDutyChart = [] { RefreshDutyChart(); };
-    auto earlier = hooks.dutyTotalChanged;
-    hooks.dutyTotalChanged = [earlier](int total, bool complete) {
-        if (earlier)
-            earlier(total, complete);
-        dutyChartTotalChanged(total);
-    };
+    removeChartSteps();
+    ChangeSignals& hub = changeSignals();
+    chartSteps[0] = QObject::connect(&hub, &ChangeSignals::recalculated, [](bool checked) {
+        if (checked)
+            SelectionGraphTypeChange();
+        RefreshDutyChart();
+    });
+    chartSteps[1] = QObject::connect(&hub, &ChangeSignals::dutyTotalChanged,
+                                     [](int total, bool) { dutyChartTotalChanged(total); });
+}
+
+void removeChartSteps() {
+    for (QMetaObject::Connection& step : chartSteps)
+        QObject::disconnect(step);
 }

@@ -3,14 +3,14 @@
 #include "charts/ChartBuilder.h"
 #include "charts/ChartModel.h"
 
-#include <QObject>
 #include <QString>
 
 #include <array>
 
 // The charts of an estimation: the six graph charts (one per graph type, all holding the
 // same data, only the one of the current graph type shown) and the duty chart. The data is
-// process-wide like the results it is drawn from; the widgets watch ChartSignals.
+// process-wide like the results it is drawn from; every routine below that changes a chart
+// ends with changeSignals().chartsChanged, which the chart widgets follow.
 
 struct EstimationCharts {
     EstimationCharts(); // the fixed setup of every chart
@@ -23,16 +23,6 @@ struct EstimationCharts {
 };
 
 inline EstimationCharts Charts;
-
-// Told whenever a routine below changed a chart, so views repaint.
-class ChartSignals : public QObject {
-    Q_OBJECT
-public:
-    static ChartSignals& instance();
-    void notify() { emit changed(); }
-signals:
-    void changed();
-};
 
 // The chart of a graph type 1..6; nullptr outside.
 ChartModel* graphChart(int graphType);
@@ -60,6 +50,10 @@ void resetGraphsView();         // orthogonal view, rotation 345, depth 15
 void applyShowTimeView();       // undo zoom; area/bars orthogonal, line/point/fast line at 345
 void undoGraphsZoom();
 
-// Adds the chart steps to the recalculation: refill the selected graph, refill the duty
-// chart, color the duty bars by the duty total (after any earlier duty-total step).
+// Connects the charts to the recalculation and the duty total: after every recalculation the
+// selected graph is refilled (when the duty check passed) and then the duty chart; every duty
+// total colors the duty bars (after whatever was connected to it before). Installing again
+// replaces the earlier connection.
 void installChartSteps();
+// The charts no longer follow the recalculation and the duty total.
+void removeChartSteps();

@@ -1,5 +1,6 @@
 #include "chartviews/ChartView.h"
 
+#include "calc/ChangeSignals.h"
 #include "charts/ChartModel.h"
 #include "charts/ChartPainter.h"
 #include "charts/EstimationCharts.h"
@@ -20,7 +21,7 @@ ChartView::ChartView(ChartModel* model, QWidget* parent) : QWidget(parent), char
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
     setToolTip(QString());
-    connect(&ChartSignals::instance(), &ChartSignals::changed, this, &ChartView::refresh);
+    connect(&changeSignals(), &ChangeSignals::chartsChanged, this, &ChartView::refresh);
 }
 
 void ChartView::refresh() {

@@ -2,6 +2,7 @@
 
 #include "calc/CalcResults.h"
 #include "calc/Calculation.h"
+#include "calc/ChangeSignals.h"
 #include "calc/ResultsPage.h"
 #include "calc/WizardFields.h"
 #include "charts/EstimationCharts.h"
@@ -16,10 +17,12 @@ void resetProgramState() {
     Shared = SharedState{};
     Analysis = AnalysisInputs{};
     clearParameters();
-    WizardFields = WizardFieldTexts{};
+    resetWizardFields();
     resetCalculation();
     resetSetupOptions();
     resetCustomerFields();
+    removeChartSteps();
     Charts = EstimationCharts{};
+    emit changeSignals().chartsChanged();
     ReportExport = ReportExportSettings{};
 }

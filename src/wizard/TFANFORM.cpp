@@ -2,223 +2,41 @@
 
 #include "calc/Calculation.h"
 #include "calc/InputBinding.h"
-#include "calc/ResultsPage.h"
-#include "calc/WizardFields.h"
 #include "calcviews/TCALCREP.h"
 #include "charts/EstimationCharts.h"
-#include "chartviews/ChartView.h"
 #include "chartviews/EnergyGraphsPage.h"
-#include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
 #include "help/Help.h"
-#include "mailviews/TEMAILREPORT.h"
-#include "platform/Desktop.h"
-#include "reports/ReportOutput.h"
-#include "reports/Typeface.h"
-#include "reportviews/ReportActions.h"
 #include "setup/SetupOptions.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/ArtPicture.h"
-#include "shell/TForm1.h"
 #include "shell/TLink.h"
+#include "wizard/CustomerPage.h"
+#include "wizard/EnergyEstimationPage.h"
+#include "wizard/FinalReportPage.h"
+#include "wizard/SystemDataPage.h"
+#include "wizard/WizardPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTabWidget>
-#include <QValidator>
-
-#include <cmath>
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void initWizardArt() {
     Q_INIT_RESOURCE(wizardart);
 }
 
-namespace {
-
-constexpr int PageCount = 5;
-constexpr int PageWidth = 994;
-constexpr int ButtonTop = 596;
-
-const QColor StepPanelColor(0xff, 0xff, 0xe1); // pale yellow
-
-QFont windowFont(int pixels = 13, bool bold = false) {
-    return programFont(pixels, bold);
-}
-
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int width, int height = 22,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, width, height);
-    l->setAlignment(align);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, const QString& hint,
-                    int x, int y, int width = 110, int height = 32) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setGeometry(x, y, width, height);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QGroupBox* group(QWidget* parent, const QString& title, int x, int y, int width, int height) {
-    auto* box = new QGroupBox(title, parent);
-    box->setGeometry(x, y, width, height);
-    QFont font = windowFont(13, true);
-    box->setFont(font);
-    return box;
-}
-
-// What reaches an edit of the wizard, however it arrives (typed, pasted, dropped, inserted):
-// for a numeric field only what its key filter lets through, with a comma as its decimal
-// point; for every edit no more typing than its limit, while a longer text from elsewhere (a
-// project file's) is still shown and kept whole.
-class TypingValidator : public QValidator {
-public:
-    TypingValidator(QLineEdit* edit, int limit, int field)
-        : QValidator(edit), limit(limit), field(field) {}
-    State validate(QString& input, int& cursor) const override {
-        QString text = input;
-        if (field != 0 && !filterFieldText(field, text))
-            return Invalid;
-        if (!holdTypingLimit(held, text, limit, &cursor))
-            return Invalid;
-        input = text;
-        return Acceptable;
-    }
-
-    const int limit;
-    const int field; // 1 .. 20 for A101 .. A120, 0 for a text
-    // The edit's text before the edit being validated, kept as the text changes.
-    mutable QString held;
-};
-
-// The most characters the user may type into an edit (field: the numeric field it is, or 0).
-// The edit's own length limit follows a longer text down as it is shortened, so that nothing
-// can be typed into it until it fits; changing that limit also drops the edit's undo steps, so
-// undo never brings back a text longer than the typing limit.
-void setTypingLimit(QLineEdit* edit, int limit, int field = 0) {
-    auto* validator = new TypingValidator(edit, limit, field);
-    edit->setValidator(validator);
-    edit->setMaxLength(limit);
-    QObject::connect(edit, &QLineEdit::textChanged, validator,
-                     [edit, validator, limit](const QString& text) {
-                         validator->held = text;
-                         const int length = std::max(limit, static_cast<int>(text.size()));
-                         if (edit->maxLength() == length)
-                             return;
-                         const int cursor = edit->cursorPosition();
-                         edit->setMaxLength(length);
-                         edit->setCursorPosition(cursor);
-                     });
-}
-
-// Shows a text from elsewhere whole, however long it is.
-void showWhole(QLineEdit* edit, const QString& text) {
-    const auto* validator = dynamic_cast<const TypingValidator*>(edit->validator());
-    if (!validator) {
-        edit->setText(text);
-        return;
-    }
-    validator->held = text;
-    edit->setMaxLength(std::max(validator->limit, static_cast<int>(text.size())));
-    edit->setText(text);
-}
-
-} // namespace
-
-// The ten customer edits as the customer fields of the program: the project file, the
-// report and the mail read and write the edits themselves.
-class WizardCustomerFields : public CustomerFields {
-public:
-    explicit WizardCustomerFields(std::array<QLineEdit*, 10>& edits) : edits(edits) {}
-    QString text(Field field) const override { return edits[field]->text(); }
-    void setText(Field field, const QString& text) override { showWhole(edits[field], text); }
-
-private:
-    std::array<QLineEdit*, 10>& edits;
-};
-
 QString wizardHelpTopic(int page) {
-    static const char* const topics[PageCount] = {"STEP1", "STEP2", "STEP4", "STEP5", "STEP6"};
-    return page >= 0 && page < PageCount ? QString::fromLatin1(topics[page]) : QString();
-}
-
-// ---------------------------------------------------------------------------------------
-BoundEdit::BoundEdit(int number, QWidget* parent) : QLineEdit(parent), n(number) {
-    setObjectName(fieldName(number));
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Nothing reaches the field but what the key filter lets through: no pasting, no
-    // dropping.
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setDragEnabled(false);
-    setAcceptDrops(false);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-    connect(this, &QLineEdit::textEdited, this, [this] { typed = true; });
-}
-
-void BoundEdit::leave() {
-    typed = false;
-    emit left(n);
-}
-
-void BoundEdit::mousePressEvent(QMouseEvent* event) {
-    // The middle button would paste the selection of another program.
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mousePressEvent(event);
-}
-
-void BoundEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
-void BoundEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-        event->matches(QKeySequence::Copy)) {
-        event->ignore();
-        return;
-    }
-    const QString text = event->text();
-    // Keys that type nothing (arrows, Home, End, Delete, Tab) move and edit as usual.
-    // A comma the filter takes goes on to the field's filter, which makes it the point.
-    if (!text.isEmpty() && (text.size() != 1 || KEYLOCK(n, text.front()).isNull()) &&
-        event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Return &&
-        event->key() != Qt::Key_Enter && event->key() != Qt::Key_Escape &&
-        event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab &&
-        event->key() != Qt::Key_Delete) {
-        event->accept(); // dropped
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void BoundEdit::focusOutEvent(QFocusEvent* event) {
-    QLineEdit::focusOutEvent(event);
-    // Another window over the wizard (a message, a dialog) is not leaving the field.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        leave();
+    static const char* const topics[WizardPage::Count] = {"STEP1", "STEP2", "STEP4", "STEP5",
+                                                          "STEP6"};
+    return page >= 0 && page < WizardPage::Count ? QString::fromLatin1(topics[page]) : QString();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -230,7 +48,7 @@ TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(1000, 680);
-    setFont(windowFont());
+    setFont(WizardPage::windowFont());
     setModal(true);
 
     PageControl1 = new QTabWidget(this);
@@ -253,21 +71,21 @@ TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
         if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w) &&
             !qobject_cast<QComboBox*>(w))
             continue;
-        QFont font =
-            windowFont(w->font().pixelSize() > 0 ? w->font().pixelSize() : 13, w->font().bold());
+        QFont font = WizardPage::windowFont(w->font().pixelSize() > 0 ? w->font().pixelSize() : 13,
+                                            w->font().bold());
         w->setFont(font);
     }
 
-    customerStore = std::make_unique<WizardCustomerFields>(customer);
-    setCustomerFields(customerStore.get());
+    setCustomerFields(&customerPage->fields());
     FormCreate();
 }
 
 TFANFORM::~TFANFORM() {
-    // The program has one wizard; its fields and the recalculation's window steps go with it.
-    if (&customerFields() == customerStore.get()) {
+    // The program has one wizard; its fields and the charts' part of the recalculation go
+    // with it.
+    if (&customerFields() == &customerPage->fields()) {
         setCustomerFields(nullptr);
-        recalculateHooks() = RecalculateHooks{};
+        removeChartSteps();
     }
 }
 
@@ -275,14 +93,7 @@ void TFANFORM::FormCreate() {
     PageControl1->setCurrentIndex(0);
     setDefaultButton(0);
     BindParameterControls();
-    // The duty total under the duty fields follows every recalculation; the chart steps
-    // (selected graph, duty chart and the colour of its bars) come after it.
-    recalculateHooks().dutyTotalChanged = [this](int total, bool complete) {
-        Label50->setText(dutyTotalText(total));
-        QPalette palette = Label50->palette();
-        palette.setColor(QPalette::WindowText, complete ? QColor(Qt::black) : QColor(Qt::red));
-        Label50->setPalette(palette);
-    };
+    // After the duty total under the duty fields, the charts color the duty bars by it.
     installChartSteps();
     Shared.WizardReady = true;
     Shared.GraphType = 5;
@@ -297,419 +108,82 @@ void TFANFORM::setGraphChooser(TGRSEL* chooser) {
 // ---------------------------------------------------------------------------------------
 // Pages
 
-QWidget* TFANFORM::newPage(int index, const QString& step, const QString& heading) {
-    static const char* const captions[PageCount] = {"Customer Information", "System Data",
-                                                    "Energy Estimation", "Energy Graphs", "Report"};
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("cxTabSheet%1").arg(index + 1));
-    PageControl1->addTab(page, QString::fromLatin1(captions[index]));
-    auto* panel = new QLabel(step, page);
-    panel->setObjectName(QStringLiteral("StepPanel%1").arg(index + 1));
-    panel->setGeometry(8, 8, 76, 28);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setFont(windowFont(14, true));
-    panel->setStyleSheet(
-        QStringLiteral("background: %1; border: 1px solid #d8d39a;").arg(StepPanelColor.name()));
-    QLabel* title = label(page, heading, 96, 8, 400, 28);
-    title->setFont(windowFont(18, true));
-    title->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
-    addBottomButtons(page, index);
-    return page;
-}
-
-void TFANFORM::addBottomButtons(QWidget* page, int index) {
-    if (index < 4) {
-        QLabel* hint = label(page, QStringLiteral("Click on \"Continue\" button to proceed."), 16,
-                             ButtonTop + 5, 400);
-        hint->setStyleSheet(QStringLiteral("color: grey;"));
-    }
-    const int n = index + 1;
-    const QString goBackHint = index == 0 ? QStringLiteral("GO back to the main menu")
-                                          : QStringLiteral("Go back one step");
-    const int count = index == 4 ? 4 : 3;
-    int x = PageWidth - 16 - count * 118 + 8;
-    QPushButton* back =
-        button(page, index == 0 ? QStringLiteral("BitBtn1") : QStringLiteral("GoBack%1").arg(n),
-               QStringLiteral("&Go Back"), goBackHint, x, ButtonTop);
-    goBackButtons[static_cast<std::size_t>(index)] = back;
+// The navigation buttons of a page run the wizard's handlers.
+void TFANFORM::addNavigation(WizardPage* page) {
+    const int index = PageControl1->indexOf(page);
+    pages[static_cast<std::size_t>(index)] = page;
     if (index == 0)
-        connect(back, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+        connect(page->goBack, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     else
-        connect(back, &QPushButton::clicked, this, [this] { GOBACKCLICK(); });
-    x += 118;
-    QPushButton* help = button(page, QStringLiteral("Help%1").arg(n), QStringLiteral("&Help"),
-                               QStringLiteral("Get Help!"), x, ButtonTop);
-    connect(help, &QPushButton::clicked, this, [this] { helpClick(); });
-    x += 118;
-    if (index < 4) {
-        QPushButton* next =
-            button(page, QStringLiteral("Continue%1").arg(n), QStringLiteral("&Continue"),
-                   QStringLiteral("Continue to next step!"), x, ButtonTop);
-        continueButtons[static_cast<std::size_t>(index)] = next;
-        connect(next, &QPushButton::clicked, this, [this] { CONTINUECLICK(); });
-        return;
-    }
-    QPushButton* save = button(page, QStringLiteral("BitBtn14"), QStringLiteral("Save Estimation"),
-                               QStringLiteral("Save Energy Estimation"), x, ButtonTop);
-    connect(save, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
-    x += 118;
-    QPushButton* close = button(page, QStringLiteral("BitBtn15"), QStringLiteral("&Close"),
-                                QStringLiteral("Close Energy Estimation"), x, ButtonTop);
-    connect(close, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
+        connect(page->goBack, &QPushButton::clicked, this, [this] { GOBACKCLICK(); });
+    connect(page->help, &QPushButton::clicked, this, [this] { helpClick(); });
+    if (page->next)
+        connect(page->next, &QPushButton::clicked, this, [this] { CONTINUECLICK(); });
+    if (page->save)
+        connect(page->save, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
+    if (page->close)
+        connect(page->close, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
 }
 
 void TFANFORM::buildCustomerPage() {
-    QWidget* page = newPage(0, QStringLiteral("Step 1."), QStringLiteral("Customer Information"));
-    struct Row {
-        CustomerFields::Field field;
-        const char* name;
-        const char* label;
-        int maxLength;
-    };
-    const Row rows[] = {
-        {CustomerFields::PROJECTNAME, "PROJECTNAME", "Project Name:", 60},
-        {CustomerFields::Companyfor, "Companyfor", "Company:", 60},
-        {CustomerFields::PREPFOR, "PREPFOR", "Name:", 60},
-        {CustomerFields::Titlefor, "Titlefor", "Title:", 60},
-        {CustomerFields::AddressFor, "AddressFor", "Address:", 60},
-        {CustomerFields::ZipFor, "ZipFor", "City / State / Zip:", 60},
-        {CustomerFields::CountryFor, "CountryFor", "Country:", 60},
-        {CustomerFields::Telfor, "Telfor", "Telephone number:", 35},
-        {CustomerFields::Faxfor, "Faxfor", "Fax number:", 35},
-        {CustomerFields::EmailFor, "EmailFor", "E-Mail Address:", 60},
-    };
-    int y = 62;
-    for (const Row& row : rows) {
-        QLabel* caption = label(page, QString::fromLatin1(row.label), 24, y, 140, 24,
-                                Qt::AlignRight | Qt::AlignVCenter);
-        auto* edit = new QLineEdit(page);
-        edit->setObjectName(QString::fromLatin1(row.name));
-        setTypingLimit(edit, row.maxLength);
-        edit->setGeometry(172, y, 330, 24);
-        caption->setBuddy(edit);
-        customer[row.field] = edit;
-        y += 38;
-    }
-    customer[CustomerFields::PROJECTNAME]->setToolTip(QStringLiteral("Enter project name here"));
-    QFont bold = customer[CustomerFields::PROJECTNAME]->font();
-    bold.setBold(true);
-    customer[CustomerFields::PROJECTNAME]->setFont(bold);
+    customerPage = new CustomerPage(PageControl1);
+    addNavigation(customerPage);
+    customer = customerPage->customer;
+    NOTE1 = customerPage->NOTE1;
+    NOTE2 = customerPage->NOTE2;
+    NOTE3 = customerPage->NOTE3;
     connect(customer[CustomerFields::PROJECTNAME], &QLineEdit::textChanged, this,
             [this] { TEXTChange(); });
-
-    auto* picture = new ArtPicture(QStringLiteral(":/shell/art/main.svg"), page);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setGeometry(548, 56, 420, 200);
-    auto* mark = new ArtPicture(QStringLiteral(":/shell/art/enervane.svg"), page);
-    mark->setObjectName(QStringLiteral("Image2"));
-    mark->setGeometry(548, 272, 56, 56);
-    QLabel* text = label(page,
-                         QStringLiteral("Please enter your customer's information on the left "
-                                        "hand side of this screen. This information will be "
-                                        "displayed together with the estimation results on the "
-                                        "final report."),
-                         616, 268, 352, 72, Qt::AlignLeft | Qt::AlignTop);
-    text->setWordWrap(true);
-    QPushButton* layout =
-        button(page, QStringLiteral("ReportLayout"), QStringLiteral("&Report Layout"),
-               QStringLiteral("View/Edit Report layout"), 616, 356, 140);
-    connect(layout, &QPushButton::clicked, this, [this] { ReportLayoutClick(); });
-    QPushButton* reset = button(page, QStringLiteral("BitBtn20"), QStringLiteral("&Reset"),
-                                QStringLiteral("Clear customer information"), 766, 356);
-    connect(reset, &QPushButton::clicked, this, [this] { BitBtn20Click(); });
-
-    // The customer note: only while customer information stays off the report.
-    auto* note = new QWidget(page);
-    note->setObjectName(QStringLiteral("CustomerNote"));
-    note->setGeometry(24, 452, 944, 24);
-    auto* row = new QHBoxLayout(note);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    NOTE1 = new QLabel(QStringLiteral("NOTE:"), note);
-    NOTE1->setObjectName(QStringLiteral("NOTE1"));
-    NOTE1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    NOTE2 = new QLabel(QStringLiteral("Customer information is currently disabled and will not "
-                                      "show on the final report, to enable click "),
-                       note);
-    NOTE2->setObjectName(QStringLiteral("NOTE2"));
-    NOTE3 = new TLink(note);
-    NOTE3->setObjectName(QStringLiteral("NOTE3"));
-    NOTE3->setText(QStringLiteral("here."));
-    NOTE3->setToolTip(QStringLiteral("Click here to change customer information setting."));
+    connect(customerPage->ReportLayout, &QPushButton::clicked, this,
+            [this] { ReportLayoutClick(); });
+    connect(customerPage->BitBtn20, &QPushButton::clicked, this, [this] { BitBtn20Click(); });
     connect(NOTE3, &TLink::clicked, this, [this] { NOTE3Click(); });
-    row->addWidget(NOTE1);
-    row->addWidget(NOTE2);
-    row->addWidget(NOTE3);
-    row->addStretch();
-}
-
-BoundEdit* TFANFORM::addField(QWidget* parent, int n, int x, int y, int width, int maxLength) {
-    auto* edit = new BoundEdit(n, parent);
-    edit->setGeometry(x, y, width, 24);
-    setTypingLimit(edit, maxLength, n);
-    fields[static_cast<std::size_t>(n - 1)] = edit;
-    connect(edit, &QLineEdit::textEdited, this, [n](const QString& text) { fieldText(n) = text; });
-    connect(edit, &BoundEdit::left, this, [this](int number) { fieldLeft(number); });
-    return edit;
 }
 
 void TFANFORM::buildSystemPage() {
-    QWidget* page = newPage(1, QStringLiteral("Step 2."), QStringLiteral("System Data"));
-    struct Row {
-        int n;
-        const char* label;
-        const char* unit;
-        int maxLength;
-    };
-    auto rowsIn = [this](QGroupBox* box, std::initializer_list<Row> rows, int top) {
-        int y = top;
-        for (const Row& row : rows) {
-            QLabel* caption = label(box, QString::fromLatin1(row.label), 12, y, 226, 24);
-            caption->setFont(windowFont());
-            BoundEdit* edit = addField(box, row.n, 244, y, 90, row.maxLength);
-            edit->setFont(windowFont());
-            caption->setBuddy(edit);
-            QLabel* unit = label(box, QString::fromLatin1(row.unit), 342, y, 100, 24);
-            unit->setFont(windowFont());
-            if (row.n == 7)
-                for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(edit),
-                                   static_cast<QWidget*>(unit)})
-                    w->hide();
-            y += 32;
-        }
-    };
-    QGroupBox* operation = group(page, QStringLiteral("Operation"), 16, 46, 470, 160);
-    rowsIn(operation,
-           {{1, "Hours per Day of Operation :", "Hours", 6},
-            {2, "Days per Week of Operation :", "Days", 6},
-            {3, "Weeks per Year of Operation :", "Weeks", 6},
-            {4, "Cost per kWh :", "Cents", 6}},
-           28);
-    QGroupBox* motor = group(page, QStringLiteral("AC Motor Data"), 16, 214, 470, 96);
-    rowsIn(motor,
-           {{5, "Motor Power :", "HP", 8},
-            {6, "Motor Efficiency :", "%", 6},
-            {7, "Drive Efficiency :", "%", 6}},
-           28);
-    QGroupBox* incentive = group(page, QStringLiteral("Company Incentive"), 16, 318, 470, 96);
-    Incentive01 = new QRadioButton(QStringLiteral("One-time Incentive"), incentive);
-    Incentive01->setObjectName(QStringLiteral("Incentive01"));
-    Incentive01->setGeometry(12, 26, 200, 24);
-    Incentive01->setFont(windowFont());
-    Incentive01->setChecked(true);
-    Incentive02 = new QRadioButton(QStringLiteral("Yearly Incentive"), incentive);
-    Incentive02->setObjectName(QStringLiteral("Incentive02"));
-    Incentive02->setGeometry(220, 26, 200, 24);
-    Incentive02->setFont(windowFont());
+    systemPage = new SystemDataPage(PageControl1);
+    addNavigation(systemPage);
+    Incentive01 = systemPage->Incentive01;
+    Incentive02 = systemPage->Incentive02;
+    Label50 = systemPage->Label50;
+    DutyChart = systemPage->DutyChart;
     connect(Incentive01, &QRadioButton::clicked, this, [this] { Incentive01Click(); });
     connect(Incentive02, &QRadioButton::clicked, this, [this] { Incentive02Click(); });
-    BoundEdit* a108 = addField(incentive, 8, 244, 60, 90, 6);
-    a108->setFont(windowFont());
-    label(incentive, QStringLiteral("$/HP"), 342, 60, 100, 24)->setFont(windowFont());
-    QGroupBox* drive = group(page, QStringLiteral("QVN DRV742 Data"), 16, 422, 470, 64);
-    QLabel* costCaption = label(drive, QStringLiteral("DRV742 Drive Cost :"), 12, 28, 210, 24);
-    costCaption->setFont(windowFont());
-    label(drive, QStringLiteral("$"), 226, 28, 14, 24, Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(windowFont());
-    BoundEdit* a109 = addField(drive, 9, 244, 28, 90, 6);
-    a109->setFont(windowFont());
-    costCaption->setBuddy(a109);
-    QLabel* operationText =
-        label(page,
-              QStringLiteral("Enter operation, motor data and drive data, and then continue on "
-                             "to Step 3 to enter the duty cycle."),
-              16, 494, 470, 40, Qt::AlignLeft | Qt::AlignTop);
-    operationText->setWordWrap(true);
+    connect(systemPage->BitBtn19, &QPushButton::clicked, this, [this] { BitBtn19Click(); });
+}
 
-    // Step 3: the duty cycle.
-    auto* step3 = new QLabel(QStringLiteral("Step 3."), page);
-    step3->setObjectName(QStringLiteral("StepPanel3"));
-    step3->setGeometry(504, 8, 76, 28);
-    step3->setAlignment(Qt::AlignCenter);
-    step3->setFont(windowFont(14, true));
-    step3->setStyleSheet(
-        QStringLiteral("background: %1; border: 1px solid #d8d39a;").arg(StepPanelColor.name()));
-    QLabel* dutyTitle = label(page, QStringLiteral("Duty Cycle"), 592, 8, 300, 28);
-    dutyTitle->setFont(windowFont(18, true));
-    dutyTitle->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
-    label(page, QStringLiteral("Flow"), 504, 48, 56, 22, Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(windowFont(13, true));
-    label(page, QStringLiteral("Time"), 570, 48, 70, 22, Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(windowFont(13, true));
-    for (int k = 0; k < 10; ++k) {
-        const int y = 74 + 27 * k;
-        QLabel* flow = label(page, QStringLiteral("%1%").arg(100 - 10 * k), 504, y, 56, 24,
-                             Qt::AlignRight | Qt::AlignVCenter);
-        BoundEdit* duty = addField(page, 10 + k, 570, y, 70, 6);
-        duty->setToolTip(QStringLiteral("Enter duty cycle percentage, total 100%"));
-        flow->setBuddy(duty);
-        label(page, QStringLiteral("%"), 645, y, 16, 24);
-    }
-    label(page, QStringLiteral("_____ +"), 570, 342, 90, 18, Qt::AlignRight | Qt::AlignVCenter);
-    Label50 =
-        label(page, QStringLiteral("100%"), 570, 362, 70, 24, Qt::AlignRight | Qt::AlignVCenter);
-    Label50->setObjectName(QStringLiteral("Label50"));
-    Label50->setFont(windowFont(14, true));
-    BoundEdit* a120 = addField(page, 20, 570, 362, 70, 6);
-    a120->hide();
-    DutyChart = new ChartView(&Charts.DutyChart, page);
-    DutyChart->setObjectName(QStringLiteral("DutyChart"));
-    DutyChart->setGeometry(676, 46, 306, 344);
-    QPushButton* reset = button(page, QStringLiteral("BitBtn19"), QStringLiteral("&Reset"),
-                                QStringLiteral("Reset Duty Cycle to Default Values"), 530, 396);
-    connect(reset, &QPushButton::clicked, this, [this] { BitBtn19Click(); });
-    QLabel* dutyText =
-        label(page,
-              QStringLiteral("Enter duty cycle data. Specify the percentage time that your fan or "
-                             "pump operates at a given flow. (Example: Pump operates 60% of the "
-                             "time at 80% flow; enter 60 in the 80% flow field.)"),
-              504, 440, 478, 60, Qt::AlignLeft | Qt::AlignTop);
-    dutyText->setWordWrap(true);
-
-    // Tab runs down the operation column, then down the duty column.
-    QWidget* previous = field(1);
-    for (int n : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}) {
-        if (n == 8) {
-            setTabOrder(previous, Incentive01);
-            setTabOrder(Incentive01, Incentive02);
-            previous = Incentive02;
-        }
-        setTabOrder(previous, field(n));
-        previous = field(n);
-    }
+BoundEdit* TFANFORM::field(int n) const {
+    return systemPage->field(n);
 }
 
 void TFANFORM::buildResultsPage() {
-    QWidget* page = newPage(2, QStringLiteral("Step 4."), QStringLiteral("Energy Estimation"));
-    QLabel* flowm = label(page, QString(), 480, 10, 500, 26, Qt::AlignRight | Qt::AlignVCenter);
-    flowm->setObjectName(QStringLiteral("FLOWM"));
-    pageControls.insert(flowm->objectName(), flowm);
-    flowm->setFont(windowFont(15, true));
-    flowm->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
-
-    QGroupBox* cost = group(page, QStringLiteral("Annual Energy Cost"), 16, 46, 470, 330);
-    const char* const lines[] = {"LINE1", "LINE2", "LINE3", "LINE4", "LINECUSTOM1", "LINECUSTOM2"};
-    const char* const values[] = {"VAL1", "VAL2", "VAL3", "VAL4", "VALCUSTOM1", "VALCUSTOM2"};
-    for (int row = 0; row < 6; ++row) {
-        const int y = 30 + 42 * row;
-        const QString name = QString::fromLatin1(lines[row]);
-        QPushButton* line = button(cost, name, QString(), QString(), 14, y, 270, 32);
-        pageControls.insert(name, line);
-        line->setFont(windowFont());
-        connect(line, &QPushButton::clicked, this, [this, name] { methodButtonClick(name); });
-        QLabel* value = label(cost, QString(), 296, y, 160, 32, Qt::AlignRight | Qt::AlignVCenter);
-        value->setObjectName(QString::fromLatin1(values[row]));
-        pageControls.insert(value->objectName(), value);
-        value->setFont(windowFont(15, true));
-    }
-    QLabel* click =
-        label(cost, QStringLiteral("Click control buttons for individual energy estimations"), 14,
-              290, 440, 24);
-    click->setFont(windowFont());
-    click->setStyleSheet(QStringLiteral("color: grey;"));
-
-    auto rowsOf = [this](QGroupBox* box, const char* labelPrefix, const char* valuePrefix,
-                         int top) {
-        for (int n = 1; n <= 5; ++n) {
-            const int y = top + 30 * (n - 1);
-            QLabel* name = label(box, QString(), 14, y, 290, 26);
-            name->setObjectName(QString::fromLatin1(labelPrefix) + QString::number(n));
-            pageControls.insert(name->objectName(), name);
-            name->setFont(windowFont());
-            QLabel* value =
-                label(box, QString(), 304, y, 160, 26, Qt::AlignRight | Qt::AlignVCenter);
-            value->setObjectName(QString::fromLatin1(valuePrefix) + QString::number(n));
-            pageControls.insert(value->objectName(), value);
-            value->setFont(windowFont(14, true));
-        }
-    };
-    QGroupBox* savings =
-        group(page, QStringLiteral(" Annual Energy Savings using an QVN DRV742 versus:"), 500, 46,
-              480, 190);
-    rowsOf(savings, "CONTROL", "VALUE", 30);
-    QGroupBox* payback =
-        group(page, QStringLiteral("Payback Time QVN DRV742 versus:"), 500, 246, 480, 214);
-    QLabel* includes = label(payback, QStringLiteral("(Includes Incentive)"), 14, 24, 300, 22);
-    includes->setFont(windowFont());
-    rowsOf(payback, "PAYBACK", "PAYBACKVALUE", 52);
+    auto* page = new EnergyEstimationPage(PageControl1);
+    addNavigation(page);
+    connect(page, &EnergyEstimationPage::methodClicked, this,
+            [this](const QString& name) { methodButtonClick(name); });
 }
 
 void TFANFORM::buildGraphsPage() {
-    QWidget* page = newPage(3, QStringLiteral("Step 5."), QStringLiteral("Energy Graphs"));
+    auto* page =
+        new WizardPage(PageControl1, 3, QStringLiteral("Step 5."), QStringLiteral("Energy Graphs"));
+    addNavigation(page);
     graphs = new EnergyGraphsPage(page);
     graphs->setObjectName(QStringLiteral("EnergyGraphsPage"));
-    graphs->setGeometry(8, 44, PageWidth - 16, ButtonTop - 52);
+    graphs->setGeometry(8, 44, WizardPage::Width - 16, WizardPage::ButtonTop - 52);
 }
 
 void TFANFORM::buildReportPage() {
-    QWidget* page = newPage(4, QStringLiteral("Step 6."), QStringLiteral("Final Report"));
-    struct Action {
-        const char* picture;
-        const char* title;
-        const char* description;
-        const char* button;
-        const char* hint;
-    };
-    const Action actions[] = {
-        {":/wizard/preview.svg", "View QVN  Enervane Report",
-         "This option will show a preview of the QVN Enervane Report.", "BitBtn28",
-         "Preview energy estimation report"},
-        {":/wizard/print.svg", "Print QVN Enervane Report",
-         "This option will directly print the QVN Energy Savings Estimation Report to one of the "
-         "installed printers.",
-         "BitBtn25", "Print energy estimation report"},
-        {":/wizard/export.svg", "Export QVN  Enervane Report",
-         "This option will export the final QVN Enervane Report to the selected file format.",
-         "BitBtn27", "Export energy estimation report"},
-        {":/wizard/email.svg", "E-mail QVN Enervane Report",
-         "This option will E-mail the QVN Enervane Report as an attachment (PDF).", "BitBtn33",
-         "Email energy estimation report"},
-    };
-    std::array<QPushButton*, 4> go{};
-    for (int row = 0; row < 4; ++row) {
-        const Action& a = actions[row];
-        const int y = 56 + 128 * row;
-        auto* box = new QWidget(page);
-        box->setGeometry(40, y, 900, 112);
-        box->setObjectName(QStringLiteral("ReportAction%1").arg(row + 1));
-        box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("#ReportAction%1 { background: #f4f7fb; border: 1px "
-                                          "solid #c9d6e4; border-radius: 6px; }")
-                               .arg(row + 1));
-        auto* picture = new ArtPicture(QString::fromLatin1(a.picture), box);
-        picture->setGeometry(16, 16, 72, 72);
-        QLabel* title = label(box, QString::fromLatin1(a.title), 108, 12, 600, 26);
-        title->setFont(windowFont(16, true));
-        title->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
-        QLabel* text = label(box, QString::fromLatin1(a.description), 108, 40, 620, 40,
-                             Qt::AlignLeft | Qt::AlignTop);
-        text->setWordWrap(true);
-        go[static_cast<std::size_t>(row)] =
-            button(box, QString::fromLatin1(a.button), QStringLiteral("GO!"),
-                   QString::fromLatin1(a.hint), 770, 34, 100, 44);
-        go[static_cast<std::size_t>(row)]->setFont(windowFont(16, true));
-        if (row == 2) {
-            ExportSelection = new QComboBox(box);
-            ExportSelection->setObjectName(QStringLiteral("ExportSelection"));
-            ExportSelection->setToolTip(QStringLiteral("Select export format"));
-            ExportSelection->addItems(exportSelectionTexts());
-            ExportSelection->setGeometry(108, 80, 300, 26);
-            connect(ExportSelection, &QComboBox::currentIndexChanged, this,
-                    [](int item) { ReportExport.ExportSelection = item; });
-        }
-    }
-    BitBtn28 = go[0];
-    BitBtn25 = go[1];
-    BitBtn27 = go[2];
-    BitBtn33 = go[3];
-    connect(BitBtn28, &QPushButton::clicked, this, [] { PreviewReport(); });
-    connect(BitBtn25, &QPushButton::clicked, this, [] { PrintReport(); });
-    connect(BitBtn27, &QPushButton::clicked, this,
-            [this] { ExportReport(ExportSelection->currentIndex()); });
-    connect(BitBtn33, &QPushButton::clicked, this, [this] {
-        if (mailDialog)
-            mailReport(*mailDialog);
-    });
+    reportPage = new FinalReportPage(PageControl1);
+    addNavigation(reportPage);
+    ExportSelection = reportPage->ExportSelection;
+    BitBtn28 = reportPage->BitBtn28;
+    BitBtn25 = reportPage->BitBtn25;
+    BitBtn27 = reportPage->BitBtn27;
+    BitBtn33 = reportPage->BitBtn33;
+}
+
+void TFANFORM::setMailDialog(TEMAILREPORT* window) {
+    reportPage->setMailDialog(window);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -730,9 +204,8 @@ void TFANFORM::FormShow() {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         raise();
     set_fields(LoadFields);
-    for (BoundEdit* edit : fields)
-        edit->typed = false;
-    refreshViews();
+    for (int n = 1; n <= 20; ++n)
+        field(n)->typed = false;
     UpdateDutyTotal();
     if (CheckDutyCycle()) {
         if (Shared.AppType == 1 || Shared.AppType == 2) {
@@ -756,7 +229,6 @@ void TFANFORM::FormShow() {
         Incentive02->setChecked(true);
         Incentive02Click();
     }
-    refreshViews();
     showing = false;
 }
 
@@ -768,10 +240,8 @@ bool TFANFORM::event(QEvent* event) {
         // switching to another program does not.
         // A value typed but not yet left is checked silently on the way: the user comes back
         // to the field and leaves it later.
-        if (QApplication::activeWindow() != nullptr) {
+        if (QApplication::activeWindow() != nullptr)
             set_fields(StoreFields);
-            refreshViews();
-        }
     }
     return QDialog::event(event);
 }
@@ -780,9 +250,9 @@ void TFANFORM::hideEvent(QHideEvent* event) {
     // Closing leaves a field typed into for good, with all that leaving it does; then the
     // table receives the fields.
     if (!event->spontaneous() && Shared.WizardReady) {
-        for (BoundEdit* edit : fields)
-            if (edit->typed)
-                edit->leave();
+        for (int n = 1; n <= 20; ++n)
+            if (field(n)->typed)
+                field(n)->leave();
         set_fields(StoreFields);
     }
     QDialog::hideEvent(event);
@@ -791,7 +261,7 @@ void TFANFORM::hideEvent(QHideEvent* event) {
 void TFANFORM::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         // Esc is the page's "&Go Back".
-        goBackButtons[static_cast<std::size_t>(PageControl1->currentIndex())]->click();
+        pages[static_cast<std::size_t>(PageControl1->currentIndex())]->goBack->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -803,11 +273,12 @@ void TFANFORM::reject() {
 }
 
 void TFANFORM::setDefaultButton(int page) {
-    for (QPushButton* b : continueButtons)
-        if (b)
-            b->setDefault(false);
-    if (page >= 0 && page < 4 && continueButtons[static_cast<std::size_t>(page)])
-        continueButtons[static_cast<std::size_t>(page)]->setDefault(true);
+    for (WizardPage* p : pages)
+        if (p && p->next)
+            p->next->setDefault(false);
+    if (page >= 0 && page < WizardPage::Count && pages[static_cast<std::size_t>(page)] &&
+        pages[static_cast<std::size_t>(page)]->next)
+        pages[static_cast<std::size_t>(page)]->next->setDefault(true);
 }
 
 void TFANFORM::goToPage(int page) {
@@ -815,25 +286,19 @@ void TFANFORM::goToPage(int page) {
 }
 
 void TFANFORM::CONTINUECLICK() {
-    if (!CheckDutyCycle()) {
-        refreshViews();
+    if (!CheckDutyCycle())
         return;
-    }
     Recalculate();
     if (PageControl1->currentIndex() < 4)
         goToPage(PageControl1->currentIndex() + 1);
-    refreshViews();
 }
 
 void TFANFORM::GOBACKCLICK() {
-    if (!CheckDutyCycle()) {
-        refreshViews();
+    if (!CheckDutyCycle())
         return;
-    }
     Recalculate();
     if (PageControl1->currentIndex() > 0)
         goToPage(PageControl1->currentIndex() - 1);
-    refreshViews();
 }
 
 void TFANFORM::BitBtn1Click() {
@@ -857,7 +322,6 @@ void TFANFORM::PageControl1Change() {
         goToPage(1);
     inPageChange = false;
     setDefaultButton(PageControl1->currentIndex());
-    refreshViews();
 }
 
 void TFANFORM::helpClick() {
@@ -866,16 +330,10 @@ void TFANFORM::helpClick() {
 
 void TFANFORM::BitBtn19Click() {
     resetDutyCycle();
-    refreshViews();
 }
 
 void TFANFORM::BitBtn20Click() {
-    for (CustomerFields::Field f :
-         {CustomerFields::Companyfor, CustomerFields::PREPFOR, CustomerFields::Titlefor,
-          CustomerFields::AddressFor, CustomerFields::ZipFor, CustomerFields::CountryFor,
-          CustomerFields::Telfor, CustomerFields::Faxfor, CustomerFields::EmailFor,
-          CustomerFields::PROJECTNAME})
-        customer[f]->clear();
+    customerPage->clear();
 }
 
 void TFANFORM::BitBtn14Click() {
@@ -886,15 +344,11 @@ void TFANFORM::BitBtn14Click() {
 
 void TFANFORM::TEXTChange() {
     Shared.ProjectModified = true;
-    if (mainWindow)
-        mainWindow->RefreshStatusLine();
+    emit projectNameChanged();
 }
 
 void TFANFORM::UpdateCustomerNote() {
-    const bool shown = !Setup.ShowCustomerInfo;
-    NOTE1->setVisible(shown);
-    NOTE2->setVisible(shown);
-    NOTE3->setVisible(shown);
+    customerPage->showNote(!Setup.ShowCustomerInfo);
 }
 
 void TFANFORM::NOTE3Click() {
@@ -911,56 +365,13 @@ void TFANFORM::ReportLayoutClick() {
 
 void TFANFORM::Incentive01Click() {
     ::Incentive01Click();
-    refreshViews();
 }
 
 void TFANFORM::Incentive02Click() {
     ::Incentive02Click();
-    refreshViews();
 }
 
 void TFANFORM::methodButtonClick(const QString& name) {
-    const bool open = ::methodButtonClick(name);
-    refreshViews();
-    if (open && overview)
+    if (::methodButtonClick(name) && overview)
         overview->exec();
-}
-
-void TFANFORM::fieldLeft(int n) {
-    fieldExit(n);
-    refreshViews();
-}
-
-// ---------------------------------------------------------------------------------------
-
-void TFANFORM::refreshViews() {
-    for (int n = 1; n <= 20; ++n) {
-        BoundEdit* edit = field(n);
-        if (edit->text() != fieldText(n)) {
-            showWhole(edit, fieldText(n));
-        }
-    }
-    const ResultsPage& page = resultsPage();
-    for (const QString& name : ResultsPage::controlNames()) {
-        QWidget* widget = pageControls.value(name);
-        if (!widget)
-            continue;
-        const PageControl control = page.value(name);
-        if (auto* b = qobject_cast<QPushButton*>(widget)) {
-            if (b->text() != control.text)
-                b->setText(control.text);
-        } else if (auto* l = qobject_cast<QLabel*>(widget)) {
-            if (l->text() != control.text)
-                l->setText(control.text);
-        }
-        if (widget->isVisibleTo(widget->parentWidget()) != control.visible)
-            widget->setVisible(control.visible);
-        const QColor color = control.color == PageColor::Red ? QColor(Qt::red) : QColor(Qt::black);
-        if (widget->palette().color(QPalette::WindowText) != color) {
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::WindowText, color);
-            palette.setColor(QPalette::ButtonText, color);
-            widget->setPalette(palette);
-        }
-    }
 }

@@ -1,68 +1,43 @@
 #pragma once
 
+#include "wizard/BoundEdit.h"
+
 #include <QDialog>
-#include <QHash>
-#include <QLineEdit>
 
 #include <array>
 #include <functional>
-#include <memory>
 
-class ArtPicture;
+class ChartView;
+class CustomerPage;
 class EnergyGraphsPage;
+class FinalReportPage;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class ChartView;
+class SystemDataPage;
 class TCALCREP;
 class TEMAILREPORT;
-class TForm1;
 class TGRSEL;
 class TLink;
 class TMULTIP;
-
-// One of the twenty numeric fields of the wizard (A101 .. A120). Its text is the field text
-// of WizardFields: the edit only shows it and hands typing back. Typed characters pass the
-// key filter; leaving the field runs its exit handler.
-class BoundEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    BoundEdit(int number, QWidget* parent);
-    int number() const { return n; }
-    // The field is left: its exit handler runs (through left()).
-    void leave();
-
-    bool typed = false; // typed into since the field was shown or last left
-
-signals:
-    void left(int number);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    int n;
-};
+class WizardPage;
 
 // The estimation wizard: five pages (customer, system data and duty cycle, results, graphs,
-// report) on which the user works on the open project. Created once, shown modally.
+// report) on which the user works on the open project. Created once, shown modally. The pages
+// show the project's data and follow its changes themselves; the wizard moves between them,
+// checking the duty cycle, and runs the handlers of their buttons.
 class TFANFORM : public QDialog {
     Q_OBJECT
 public:
     explicit TFANFORM(QWidget* parent = nullptr);
     ~TFANFORM() override;
 
-    void setMainWindow(TForm1* window) { mainWindow = window; }
     void setSetupWindow(TMULTIP* window) { setupWindow = window; }
     void setOverview(TCALCREP* window) { overview = window; }
     // The e-mail dialog of the report page's mail action.
-    void setMailDialog(TEMAILREPORT* window) { mailDialog = window; }
+    void setMailDialog(TEMAILREPORT* window);
     void setGraphChooser(TGRSEL* chooser);
     // The main window's save command, run by "Save Estimation" after the fields are stored.
     void setSaveCommand(std::function<void()> command) { saveCommand = std::move(command); }
@@ -88,9 +63,13 @@ public:
     // Closing without a check (the close box, "&Go Back" on the first page, "&Close").
     void reject() override;
 
-    // The edits, labels and controls show the field texts, the results page and the duty total.
-    void refreshViews();
-    BoundEdit* field(int n) const { return fields[static_cast<std::size_t>(n - 1)]; }
+signals:
+    // The project name was edited (the project counts as modified): the main window's status
+    // line follows.
+    void projectNameChanged();
+
+public:
+    BoundEdit* field(int n) const; // A101 .. A120 as n = 1 .. 20
 
     QTabWidget* PageControl1;
     std::array<QLineEdit*, 10> customer{}; // by CustomerFields::Field
@@ -116,27 +95,21 @@ protected:
 
 private:
     void FormCreate();
-    QWidget* newPage(int index, const QString& step, const QString& heading);
-    void addBottomButtons(QWidget* page, int index);
+    void addNavigation(WizardPage* page);
     void buildCustomerPage();
     void buildSystemPage();
     void buildResultsPage();
     void buildGraphsPage();
     void buildReportPage();
-    BoundEdit* addField(QWidget* parent, int n, int x, int y, int width, int maxLength);
-    void fieldLeft(int n);
     void setDefaultButton(int page);
     void goToPage(int page);
 
-    std::array<BoundEdit*, 20> fields{};
-    std::unique_ptr<class WizardCustomerFields> customerStore;
-    QHash<QString, QWidget*> pageControls; // the results page's controls by name
-    std::array<QPushButton*, 5> continueButtons{};
-    std::array<QPushButton*, 5> goBackButtons{};
-    TForm1* mainWindow = nullptr;
+    CustomerPage* customerPage = nullptr;
+    SystemDataPage* systemPage = nullptr;
+    FinalReportPage* reportPage = nullptr;
+    std::array<WizardPage*, 5> pages{};
     TMULTIP* setupWindow = nullptr;
     TCALCREP* overview = nullptr;
-    TEMAILREPORT* mailDialog = nullptr;
     std::function<void()> saveCommand;
     bool inPageChange = false;
     bool showing = false;

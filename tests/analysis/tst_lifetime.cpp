@@ -38,9 +38,9 @@ void compareOptional(const std::optional<double>& actual, double expected) {
 // results of their energy model run.
 void runFanWithDriveCost(bool oneTime) {
     startEstimation(1);
-    fieldText(8) = QStringLiteral("10.0");
-    fieldText(9) = QStringLiteral("20000");
-    fieldText(20) = oneTime ? QStringLiteral("1") : QStringLiteral("0");
+    setFieldText(8, QStringLiteral("10.0"));
+    setFieldText(9, QStringLiteral("20000"));
+    setFieldText(20, oneTime ? QStringLiteral("1") : QStringLiteral("0"));
     QVERIFY(CheckDutyCycle());
     CalculateEnergy(1);
 }

@@ -21,5 +21,5 @@ inline void startEstimation(int appType) {
 
 inline void setDuty(const QStringList& texts) {
     for (int k = 0; k < 10; ++k)
-        fieldText(10 + k) = texts.value(k);
+        setFieldText(10 + k, texts.value(k));
 }

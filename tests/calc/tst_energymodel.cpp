@@ -1,6 +1,7 @@
 #include "CalcFixture.h"
 #include "DesktopTestCase.h"
 #include "TestEnvironment.h"
+#include "calc/ChangeSignals.h"
 #include "calc/ControlMethods.h"
 #include "calc/EnergyModel.h"
 #include "calc/ResultsPage.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 
 using platform::Buttons;
@@ -40,6 +42,17 @@ void compareExactly(double actual, double expected) {
     if (actual != expected)
         QFAIL(qPrintable(
             QStringLiteral("%1 instead of %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+}
+
+// What the charts do after each recalculation, counted while `scope` lives: the duty chart
+// always, the selected graph only after a passed duty check.
+void countChartSteps(QObject* scope, int& charts, int& graphs) {
+    QObject::connect(&changeSignals(), &ChangeSignals::recalculated, scope,
+                     [&charts, &graphs](bool checked) {
+                         ++charts;
+                         if (checked)
+                             ++graphs;
+                     });
 }
 
 // The drive exactly as it was computed before static head existed: the cube law, each cost per
@@ -144,8 +157,8 @@ private slots:
         QCOMPARE(Results.VaneTotalCost, fan.VaneTotalCost);
 
         // The user curves, AnnualHours and the no-control total follow the latest run.
-        fieldText(5) = QStringLiteral("100.0");
-        fieldText(1) = QStringLiteral("12");
+        setFieldText(5, QStringLiteral("100.0"));
+        setFieldText(1, QStringLiteral("12"));
         CalculateEnergy(2);
         QCOMPARE(Results.AnnualHours, 4368);
         QVERIFY(Results.Custom1TotalCost < fan.Custom1TotalCost);
@@ -156,8 +169,8 @@ private slots:
 
     void smallMotorCostsNothingAtLowFlow() {
         startEstimation(1);
-        fieldText(5) = QStringLiteral("1.0");
-        fieldText(4) = QStringLiteral("5.00");
+        setFieldText(5, QStringLiteral("1.0"));
+        setFieldText(4, QStringLiteral("5.00"));
         QVERIFY(CheckDutyCycle());
         CalculateEnergy(1);
         compareCents(Results.FanVfdCostPerHour, {0.04, 0.03, 0.02, 0.01, 0.01, 0.01, 0, 0, 0, 0});
@@ -209,7 +222,7 @@ private slots:
 
     void annualHoursFromFields() {
         startEstimation(1);
-        fieldText(3) = QStringLiteral("51");
+        setFieldText(3, QStringLiteral("51"));
         QVERIFY(CheckDutyCycle());
         CalculateEnergy(1);
         QCOMPARE(Results.AnnualHours, 8568);
@@ -252,7 +265,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(int, total);
         startEstimation(1);
-        fieldText(10) = first;
+        setFieldText(10, first);
         QCOMPARE(captureDutyCycle(), total);
         QCOMPARE(Results.DutyText[0], first.left(5));
         if (total != 100)
@@ -269,14 +282,15 @@ private slots:
         QList<QPair<int, bool>> totals;
         int charts = 0;
         int graphs = 0;
-        recalculateHooks().dutyTotalChanged = [&](int total, bool complete) {
-            totals.append({total, complete});
-        };
-        recalculateHooks().refreshDutyChart = [&] { ++charts; };
-        recalculateHooks().refreshSelectedGraph = [&] { ++graphs; };
+        QObject scope;
+        connect(&changeSignals(), &ChangeSignals::dutyTotalChanged, &scope,
+                [&](int total, bool complete) {
+                    totals.append({total, complete});
+                });
+        countChartSteps(&scope, charts, graphs);
 
-        fieldText(19) = QStringLiteral("5"); // 10 % flow: the total becomes 105
-        fieldText(18) = QStringLiteral("1");
+        setFieldText(19, QStringLiteral("5")); // 10 % flow: the total becomes 105
+        setFieldText(18, QStringLiteral("1"));
         QVERIFY(UpdateDutyTotal());
         QCOMPARE(totals.last(), qMakePair(100, true));
         QCOMPARE(dutyTotalText(100), QStringLiteral("100%"));
@@ -284,7 +298,7 @@ private slots:
         QCOMPARE(graphs, 1);
         QCOMPARE(Results.FanDutyPercent[9], 5);
 
-        fieldText(18) = QStringLiteral("0");
+        setFieldText(18, QStringLiteral("0"));
         QVERIFY(UpdateDutyTotal());
         QCOMPARE(totals.last(), qMakePair(99, false));
         QCOMPARE(dutyTotalText(99), QStringLiteral("99!"));
@@ -297,16 +311,16 @@ private slots:
         startEstimation(1);
         int charts = 0;
         int graphs = 0;
-        recalculateHooks().refreshDutyChart = [&] { ++charts; };
-        recalculateHooks().refreshSelectedGraph = [&] { ++graphs; };
+        auto scope = std::make_unique<QObject>();
+        countChartSteps(scope.get(), charts, graphs);
         Recalculate();
         QCOMPARE(charts, 1);
         QCOMPARE(graphs, 1);
         const double before = Results.FanVfdTotalCost;
         QVERIFY(before > 0);
 
-        fieldText(5) = QStringLiteral("10.0");
-        fieldText(10) = QStringLiteral("2");
+        setFieldText(5, QStringLiteral("10.0"));
+        setFieldText(10, QStringLiteral("2"));
         fake->expect(Icon::Error,
                      QStringLiteral("Total Duty Cycle Percentages should equal 100%\r"
                                     "Percentages entered currently equal: 101%"),
@@ -316,9 +330,9 @@ private slots:
         QCOMPARE(graphs, 1);
         QCOMPARE(Results.FanVfdTotalCost, before);
 
-        // Unset hooks are skipped.
-        recalculateHooks() = RecalculateHooks{};
-        fieldText(10) = QStringLiteral("1");
+        // With nothing connected the recalculation still runs.
+        scope.reset();
+        setFieldText(10, QStringLiteral("1"));
         Recalculate();
         QVERIFY(Results.FanVfdTotalCost < before);
     }
@@ -361,7 +375,7 @@ private slots:
                      Buttons::Ok);
         QVERIFY(!methodButtonClick(QStringLiteral("LINE1")));
         QCOMPARE(Results.FanVfdTotalCost, 0.0);
-        fieldText(10) = QStringLiteral("0");
+        setFieldText(10, QStringLiteral("0"));
         fake->expect(Icon::Error,
                      QStringLiteral("Total Duty Cycle Percentages should equal 100%\r"
                                     "Percentages entered currently equal: 99%"),
@@ -479,8 +493,8 @@ private slots:
         for (int app : {1, 2}) {
             startEstimation(app);
             Setup.VfdCurve[0] = driveEfficiency;
-            fieldText(6) = motorEfficiency;
-            fieldText(5) = motorHP;
+            setFieldText(6, motorEfficiency);
+            setFieldText(5, motorHP);
             QVERIFY(CheckDutyCycle());
             CalculateEnergy(app);
             QCOMPARE(app == 1 ? Results.FanVfdAvailable : Results.PumpVfdAvailable, driveAvailable);
@@ -611,7 +625,7 @@ private slots:
         QCOMPARE(fieldText(20), QStringLiteral("1"));
         QCOMPARE(fieldName(1), QStringLiteral("A101"));
         QCOMPARE(fieldName(20), QStringLiteral("A120"));
-        fieldText(5) = QStringLiteral("75.5");
+        setFieldText(5, QStringLiteral("75.5"));
         storeFieldsToParameters();
         QCOMPARE(Parameter(5).value, 75.5f);
         QVERIFY(fieldText(0).isEmpty());

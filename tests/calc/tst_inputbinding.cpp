@@ -49,7 +49,7 @@ private slots:
         set_fields(LoadFields);
         QCOMPARE(fieldText(4), QStringLiteral("10.00"));
         QCOMPARE(fieldText(9), QStringLiteral("1000000"));
-        fieldText(5) = QStringLiteral("75.5");
+        setFieldText(5, QStringLiteral("75.5"));
         set_fields(StoreFields);
         QCOMPARE(Parameter(5).value, 75.5f);
         QCOMPARE(Parameter(9).value, 1000000.0f);
@@ -92,7 +92,7 @@ private slots:
         QFETCH(float, stored);
         startEstimation(1);
         Shared.ProjectModified = false;
-        fieldText(field) = text;
+        setFieldText(field, text);
         set_fields(StoreFields);
         QCOMPARE(fieldText(field), checked);
         QCOMPARE(Parameter(field).value, stored);

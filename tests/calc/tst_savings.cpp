@@ -24,8 +24,8 @@ PageColor color(const char* name) {
 // The defaults with the given drive cost, incentive per HP and incentive kind, recalculated.
 void runFan(const QString& driveCost, const QString& incentive, bool oneTime) {
     startEstimation(1);
-    fieldText(9) = driveCost;
-    fieldText(8) = incentive;
+    setFieldText(9, driveCost);
+    setFieldText(8, incentive);
     if (oneTime)
         Incentive01Click();
     else
@@ -106,7 +106,7 @@ private slots:
         startEstimation(1);
         Setup.Custom1Enabled = true;
         Setup.Custom1Name = QStringLiteral("My Curve");
-        fieldText(9) = QStringLiteral("20000");
+        setFieldText(9, QStringLiteral("20000"));
         Recalculate();
         QVERIFY(visible("LINECUSTOM1"));
         QCOMPARE(text("LINECUSTOM1"), QStringLiteral("My Curve"));
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(!visible("LINECUSTOM2"));
 
         // A one-time incentive of at least the drive cost: immediate, whatever the savings.
-        fieldText(8) = QStringLiteral("133.4"); // 150 HP x 133.4 = 20010
+        setFieldText(8, QStringLiteral("133.4")); // 150 HP x 133.4 = 20010
         Recalculate();
         QCOMPARE(text("PAYBACKVALUE4"), QStringLiteral("Immediate"));
         // Yearly: the incentive every year outweighs the negative savings.
@@ -212,7 +212,7 @@ private slots:
     void unavailableMethodsOnThePage() {
         startEstimation(1);
         Setup.DamperCurve[3] = 0;
-        fieldText(9) = QStringLiteral("20000");
+        setFieldText(9, QStringLiteral("20000"));
         Recalculate();
         QCOMPARE(text("VAL3"), UnavailableText);
         QCOMPARE(text("VALUE2"), UnavailableText);
@@ -246,7 +246,7 @@ private slots:
         startEstimation(1);
         Setup.Custom1Enabled = true;
         Setup.Custom1Curve[0] = 1e-300;
-        fieldText(9) = QStringLiteral("20000");
+        setFieldText(9, QStringLiteral("20000"));
         Recalculate();
         QVERIFY(!Results.Custom1Available);
         QCOMPARE(Results.Custom1TotalCost, 0.0);

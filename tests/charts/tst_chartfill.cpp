@@ -3,8 +3,11 @@
 #include "FakeDesktop.h"
 #include "TestEnvironment.h"
 #include "calc/Calculation.h"
+#include "calc/ChangeSignals.h"
+#include "calc/InputBinding.h"
 #include "calc/WizardFields.h"
 #include "charts/EstimationCharts.h"
+#include "core/ParameterTable.h"
 #include "core/SharedState.h"
 
 #include <QSignalSpy>
@@ -328,7 +331,7 @@ private slots:
     }
 
     void fillsNotifyViews() {
-        QSignalSpy spy(&ChartSignals::instance(), &ChartSignals::changed);
+        QSignalSpy spy(&changeSignals(), &ChangeSignals::chartsChanged);
         FillCostGraph();
         QVERIFY(spy.count() >= 1);
     }
@@ -366,7 +369,7 @@ private slots:
         installChartSteps();
         const int good[10] = {0, 5, 10, 15, 24, 20, 15, 8, 3, 0};
         for (int i = 0; i < 10; ++i)
-            fieldText(10 + i) = QString::number(good[i]);
+            setFieldText(10 + i, QString::number(good[i]));
         Results = CalcResults{};
         Results.FanDutyPercent = {0, 5, 10, 15, 24, 20, 15, 8, 3, 0};
         Charts.SelectionGraphType = 2;
@@ -378,7 +381,7 @@ private slots:
         QCOMPARE(bars.size(), 11);
         QCOMPARE(bars[6], QPointF(60, 24));
 
-        fieldText(10) = QStringLiteral("1"); // 101 %
+        setFieldText(10, QStringLiteral("1")); // 101 %
         UpdateDutyTotal();
         QCOMPARE(Charts.DutyChart.series[0].color, QColor(Qt::red));
         Charts.SelectionGraphType = 0;
@@ -397,12 +400,56 @@ private slots:
         QCOMPARE(Charts.Graph[0].title, QStringLiteral("Annual Operating Cost / Fan Application"));
     }
 
+    // The charts' turn comes after the results: first the chosen graph is refilled, then the
+    // duty chart; after a failed duty check only the duty chart.
+    void chartsRefillAfterTheResults_data() {
+        QTest::addColumn<QString>("firstDuty");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("checked") << "1"
+                                 << QStringList{QStringLiteral("results"),
+                                                QStringLiteral("results"), QStringLiteral("graph"),
+                                                QStringLiteral("graph duty")};
+        QTest::newRow("duty 101") << "2" << QStringList{QStringLiteral("duty")};
+    }
+    void chartsRefillAfterTheResults() {
+        QFETCH(QString, firstDuty);
+        QFETCH(QStringList, events);
+        DefineAllParameters();
+        loadFieldsFromParameters();
+        setFieldText(10, firstDuty);
+        installChartSteps();
+        ClearGraphs();
+        Charts.DutyChart.series[0].points.clear();
+        QStringList seen;
+        QObject scope;
+        connect(&changeSignals(), &ChangeSignals::resultsChanged, &scope,
+                [&seen] { seen << QStringLiteral("results"); });
+        // Which charts hold data when the charts are told.
+        connect(&changeSignals(), &ChangeSignals::chartsChanged, &scope, [&seen] {
+            QStringList filled;
+            if (!Charts.MethodNames[0].isEmpty())
+                filled << QStringLiteral("graph");
+            if (!Charts.DutyChart.series[0].points.isEmpty())
+                filled << QStringLiteral("duty");
+            seen << filled.join(QLatin1Char(' '));
+        });
+        if (firstDuty != QLatin1String("1"))
+            fake->expect(Icon::Error,
+                         QStringLiteral("Total Duty Cycle Percentages should equal 100%\r"
+                                        "Percentages entered currently equal: 101%"),
+                         Buttons::Ok);
+        Recalculate();
+        QCOMPARE(seen, events);
+    }
+
     void earlierDutyStepStillRuns() {
         int seen = -1;
-        recalculateHooks().dutyTotalChanged = [&seen](int total, bool) { seen = total; };
+        QObject scope;
+        connect(&changeSignals(), &ChangeSignals::dutyTotalChanged, &scope,
+                [&seen](int total, bool) { seen = total; });
         installChartSteps();
         for (int i = 0; i < 10; ++i)
-            fieldText(10 + i) = QStringLiteral("9");
+            setFieldText(10 + i, QStringLiteral("9"));
         UpdateDutyTotal();
         QCOMPARE(seen, 90);
         QCOMPARE(Charts.DutyChart.series[0].color, QColor(Qt::red));

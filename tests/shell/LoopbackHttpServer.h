@@ -36,12 +36,14 @@ public:
     void setMode(Mode m) { mode = m; }
 
     QList<QByteArray> requestLines; // "GET /path HTTP/1.1"
+    int closedConnections = 0;      // by either side
 
 private:
     void accept() {
         while (QTcpSocket* socket = server.nextPendingConnection()) {
             sockets << socket;
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this] { ++closedConnections; });
         }
     }
 

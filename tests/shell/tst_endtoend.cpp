@@ -49,7 +49,7 @@ struct Program {
           logo(&form), selection(&form), graphChooser(&wizard), guide(&form), mail(&wizard) {
         setup.CLG = &logo;
         form.setSetupWindow(&setup);
-        wizard.setMainWindow(&form);
+        QObject::connect(&wizard, &TFANFORM::projectNameChanged, &form, &TForm1::RefreshStatusLine);
         wizard.setSetupWindow(&setup);
         wizard.setOverview(&overview);
         wizard.setMailDialog(&mail);

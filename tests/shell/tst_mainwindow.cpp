@@ -169,13 +169,15 @@ private slots:
         form->setWelcomeScreen(&welcome);
         showForm();
         QCOMPARE(form->Timer1->interval(), 10);
-        QTest::qWait(100);
+        // The welcome screen comes from the start-up timer: once it has run out (or was never
+        // started), the start-up is over.
+        QTRY_COMPARE(welcome.shows, shown ? 1 : 0);
+        QTRY_VERIFY(!form->Timer1->isActive());
         QCOMPARE(welcome.shows, shown ? 1 : 0);
-        QVERIFY(!form->Timer1->isActive());
-        // Only once per run.
+        // Only once per run: showing the window again starts nothing.
         form->hide();
         form->show();
-        QTest::qWait(50);
+        QVERIFY(!form->Timer1->isActive());
         QCOMPARE(welcome.shows, shown ? 1 : 0);
     }
 

@@ -352,7 +352,8 @@ private slots:
         QVERIFY(checker->checkForUpdate(false));
         QTRY_COMPARE(server->requestLines.size(), 1);
         checker.reset(); // nothing may call back into the destroyed checker
-        QTest::qWait(50);
+        // The checker's request ends with it: the server sees the connection closed.
+        QTRY_COMPARE(server->closedConnections, 1);
         QVERIFY(fake->messages.isEmpty());
     }
 

@@ -32,6 +32,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <source_location>
+#include <vector>
 
 namespace {
 
@@ -44,12 +46,21 @@ class TestWizard : public DesktopTestCase {
     Q_OBJECT
 
     std::unique_ptr<TFANFORM> wizard;
+    std::vector<std::unique_ptr<QWidget>> standIns;
 
-    template <typename T = QWidget> T* child(const QString& name) {
-        T* found = wizard->findChild<T*>(name);
-        if (!found)
-            qWarning("no control %s", qPrintable(name));
-        return found;
+    // The wizard's control of that type and name. Without one the test fails where it asked,
+    // naming the control, and goes on with a stand-in that belongs to no window, so that nothing
+    // crashes on the way.
+    template <typename T = QWidget>
+    T* child(const QString& name, std::source_location at = std::source_location::current()) {
+        if (T* found = wizard->findChild<T*>(name))
+            return found;
+        QTest::qFail(qPrintable(QStringLiteral("the wizard has no %1 named %2")
+                                    .arg(QLatin1String(T::staticMetaObject.className()), name)),
+                     at.file_name(), static_cast<int>(at.line()));
+        auto* standIn = new T;
+        standIns.emplace_back(standIn);
+        return standIn;
     }
     QString textOf(const QString& name) {
         if (auto* l = wizard->findChild<QLabel*>(name))
@@ -95,6 +106,7 @@ private slots:
     }
     void cleanup() {
         wizard.reset();
+        standIns.clear();
         DesktopTestCase::cleanup();
     }
 
@@ -239,7 +251,6 @@ private slots:
         QCOMPARE(customerFields().text(CustomerFields::Faxfor), fax);
         Parameter(9).value = 1000000; // the drive cost a file may hold
         set_fields(LoadFields);
-        wizard->refreshViews();
         QCOMPARE(textOf("A109"), QStringLiteral("1000000"));
         // Typed again, the field takes its six characters.
         wizard->PageControl1->setCurrentIndex(1);
@@ -269,7 +280,6 @@ private slots:
             if (name == QLatin1String("A109")) {
                 Parameter(9).value = static_cast<float>(fieldNumber(loaded));
                 set_fields(LoadFields);
-                wizard->refreshViews();
             } else {
                 customerFields().setText(name == QLatin1String("Faxfor")
                                              ? CustomerFields::Faxfor
@@ -453,7 +463,8 @@ private slots:
 
     void projectNameUpdatesTheStatusLine() {
         TForm1 main;
-        wizard->setMainWindow(&main);
+        // As the program connects them.
+        connect(wizard.get(), &TFANFORM::projectNameChanged, &main, &TForm1::RefreshStatusLine);
         main.setProjectNameField(wizard->customer[CustomerFields::PROJECTNAME]);
         startProject(1);
         Shared.ProjectModified = false;

@@ -1,0 +1,6 @@
+#include "calc/ChangeSignals.h"
+
+ChangeSignals& changeSignals() {
+    static ChangeSignals hub;
+    return hub;
+}
