@@ -28,6 +28,8 @@ int main(int argc, char* argv[]) {
     // window caption ("... - QVN DRV742 Enervane") and so change the captions the windows set.
     initShellArt();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/art/enervane.svg")));
+    // Desktops match the windows to the desktop entry (and so its icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ENERVANE_APP_ID));
 
     // The windows, created once in their fixed order; they live until the program ends.
     // The main window comes first: it defines the parameter table the others rely on.
