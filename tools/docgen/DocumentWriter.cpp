@@ -195,7 +195,10 @@ bool writeDocumentPdf(const QString& markdown, const QString& iconFile, const QS
         pdf.setResolution(UnitsPerInch);
         pdf.setPageSize(QPageSize(QPageSize::Letter));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(QStringLiteral("QVN DRV742 ") + title);
+        // "QVN DRV742 Brochure", "QVN DRV742 Saving Tips for Fans and Pumps"
+        pdf.setTitle(title.startsWith(QLatin1String("DRV742 "))
+                         ? QStringLiteral("QVN ") + title
+                         : QStringLiteral("QVN DRV742 ") + title);
         pdf.setCreator(QStringLiteral("QVN DRV742 Enervane"));
         const QRectF paper(0, 0, pdf.width(), pdf.height());
         const QRectF text =
