@@ -8,7 +8,7 @@ PACKAGES=(
     libgif-dev libtiff-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-liberation2 xdg-utils poppler-utils xvfb xauth python3
-    dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db bash-completion
+    dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db bash-completion pngquant
 )
 
 missing=()
