@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "TestEnvironment.h"
+#include "core/SharedState.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,20 @@ class TestDesktopIntegration : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(QFileInfo::exists(QStringLiteral(ENERVANE_CLI))); }
+
+    // The package, its changelog and the program (about box, project files, update check)
+    // carry one version: 1.5.10 is the program's 1.005.10.
+    void oneVersion() {
+        const QStringList package = QStringLiteral(ENERVANE_VERSION).split(QLatin1Char('.'));
+        const QStringList program = SharedState{}.VersionText.split(QLatin1Char('.'));
+        QCOMPARE(program.size(), package.size());
+        for (qsizetype part = 0; part < package.size(); ++part)
+            QCOMPARE(program[part].toInt(), package[part].toInt());
+        const QString changelog =
+            QString::fromUtf8(readAll(sourceFile(QStringLiteral("dist/debian/changelog"))));
+        QVERIFY2(changelog.startsWith(QStringLiteral("enervane (%1) ").arg(ENERVANE_VERSION)),
+                 qPrintable(changelog.section(QLatin1Char('\n'), 0, 0)));
+    }
 
     // A project opens by double-click: the desktop knows its type by the name's extension, in
     // either case, and by its first line when the name has none.
