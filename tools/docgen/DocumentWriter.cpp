@@ -14,6 +14,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <cmath>
+
 namespace {
 
 // Painter units: a tenth of a point, so sizes below read as points x 10.
@@ -53,7 +55,6 @@ void styleHeadings(QTextDocument& doc) {
         }
         format.setTopMargin(level <= 2 ? 16 : 10);
         format.setBottomMargin(level <= 2 ? 6 : 4);
-        format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
         cursor.setBlockFormat(format);
         QTextCharFormat chars;
         chars.setForeground(level <= 2 ? Navy : Blue);
@@ -110,6 +111,36 @@ void styleTables(QTextFrame* frame) {
                 }
         }
         styleTables(child);
+    }
+}
+
+// A heading never stands alone at the foot of a page: one with less room below it than a few
+// lines of text starts the next page. Each break moves what follows, so the pages are checked
+// again until nothing moves.
+void keepHeadingsWithText(QTextDocument& doc, double minimumRoom) {
+    const double pageHeight = doc.pageSize().height();
+    for (int pass = 0; pass < 20; ++pass) {
+        bool moved = false;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            if (block.blockFormat().headingLevel() == 0 ||
+                block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const QRectF box = doc.documentLayout()->blockBoundingRect(block);
+            const double pageBottom = (std::floor(box.top() / pageHeight) + 1) * pageHeight;
+            if (pageBottom - box.bottom() < minimumRoom) {
+                QTextCursor cursor(block);
+                QTextBlockFormat format = block.blockFormat();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                cursor.setBlockFormat(format);
+                // Lay out the whole text again: what follows the break moves to other pages.
+                doc.markContentsDirty(0, doc.characterCount());
+                doc.pageCount();
+                moved = true;
+                break;
+            }
+        }
+        if (!moved)
+            return;
     }
 }
 
@@ -223,6 +254,7 @@ bool writeDocumentPdf(const QString& markdown, const QString& iconFile, const QS
         first.setBlockFormat(room);
         first.setBlockCharFormat(QTextCharFormat());
         doc.setPageSize(text.size());
+        keepHeadingsWithText(doc, 60 * Pt);
         const int pages = doc.pageCount();
 
         QPainter painter(&pdf);
@@ -234,7 +266,10 @@ bool writeDocumentPdf(const QString& markdown, const QString& iconFile, const QS
                           title, iconFile);
             paintPageFrame(painter, paper, title, page, pages);
             painter.save();
-            const QRectF clip(0, (page - 1) * text.height(), text.width(), text.height());
+            // The page's part of the text; a line starting right at the next page's top
+            // belongs to that page only (drawn here it would be hidden but still found by a
+            // search).
+            const QRectF clip(0, (page - 1) * text.height(), text.width(), text.height() - 1);
             painter.translate(text.left(), text.top() - clip.top());
             painter.setClipRect(clip);
             QAbstractTextDocumentLayout::PaintContext context;
