@@ -5,6 +5,8 @@
 # Usage: tools/bench.sh [OUTPUT.md]   (default: BENCHMARKS.md at the top of the tree)
 #   BENCH_REPETITIONS  repetitions of benchmarks that do not set their own (default 5)
 #   BENCH_FILTER       a Google Benchmark filter, to run only some (the file then lists those)
+#   BENCH_BUILD_DIR    an existing build folder with the benchmarks to use instead of building
+#                      build-bench/ (its build type is noted in the file)
 # It builds what it needs in build-bench/ (a release build without the tests). Run it on a
 # quiet machine: the figures are wall-clock times.
 set -euo pipefail
@@ -12,10 +14,13 @@ cd "$(dirname "$0")/.."
 output=${1:-BENCHMARKS.md}
 ./tools/setup.sh >&2
 
-build=build-bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENERVANE_TESTS=OFF \
-    -DENERVANE_BENCH=ON >&2
+build=${BENCH_BUILD_DIR:-build-bench}
+if [ -z "${BENCH_BUILD_DIR:-}" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENERVANE_TESTS=OFF \
+        -DENERVANE_BENCH=ON >&2
+fi
 cmake --build "$build" -j "$(nproc)" >&2
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 
 # Every benchmark runs offscreen with settings, temporary files and a runtime folder of its own.
 scratch=$(mktemp -d)
@@ -26,19 +31,24 @@ export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$scratch/config TMPDIR=$scratch
 export XDG_RUNTIME_DIR=$scratch/runtime LC_ALL=C.UTF-8
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for program in "$build"/bench/*/bench_*; do
-    [ -x "$program" ] || continue
+    [ -f "$program" ] && [ -x "$program" ] || continue
     name=$(basename "$program")
     echo "running $name" >&2
-    "$program" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
+    if ! "$program" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
         --benchmark_report_aggregates_only=true --benchmark_filter="${BENCH_FILTER:-.}" \
-        --benchmark_out="$scratch/results/$name.json" --benchmark_out_format=json >/dev/null
+        --benchmark_out="$scratch/results/$name.json" --benchmark_out_format=json \
+        >/dev/null 2>"$scratch/$name.log"; then
+        cat "$scratch/$name.log" >&2
+        echo "$name failed" >&2
+        exit 1
+    fi
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
-python3 - "$scratch/results" "$output" "$load_before" "$load_after" <<'PYTHON'
+python3 - "$scratch/results" "$output" "$load_before" "$load_after" "$build_type" <<'PYTHON'
 import glob, json, os, platform, re, subprocess, sys
 
-results, output, load_before, load_after = sys.argv[1:5]
+results, output, load_before, load_after, build_type = sys.argv[1:6]
 
 # What each benchmark measures and its goal: (name pattern, what, goal in ms or None, where the
 # goal or the earlier figure was stated).
@@ -104,6 +114,8 @@ def shown(ms):
 rows, medians = [], {}
 for path in sorted(glob.glob(os.path.join(results, "*.json"))):
     program = os.path.basename(path)[:-5]
+    if os.path.getsize(path) == 0:
+        continue  # the filter left none of this program's benchmarks
     with open(path) as f:
         data = json.load(f)
     for b in data["benchmarks"]:
@@ -153,12 +165,13 @@ lines = [
     "",
     "Medians of every benchmark in `bench/` (Google Benchmark, wall-clock time), measured by",
     "`tools/bench.sh`, which builds a release version in `build-bench/` and writes this file.",
+    "Each benchmark ran several times (repetitions); the median of those runs is shown.",
     "Goals are those stated with the benchmarks; a benchmark without a goal is a reference",
     "figure to compare later runs with.",
     "",
     f"- Machine: {cpu}, {os.cpu_count()} cores, {memory} memory; "
     f"{platform.system()} {platform.release()}",
-    f"- Qt {qt or 'unknown'}, {compiler}, Release build; Qt platform `offscreen`",
+    f"- Qt {qt or 'unknown'}, {compiler}, {build_type} build; Qt platform `offscreen`",
     f"- Load average (1, 5, 15 min) before the run: {load_before}; after: {load_after}",
     "",
     "## Side by side with a bare Qt program",
