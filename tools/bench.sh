@@ -56,9 +56,10 @@ FAMILIES = [
     (r"^BM_CalculateEnergyAndShowSavings/1$", "energy model and results page, fan", None, ""),
     (r"^BM_CalculateEnergyAndShowSavings/2$", "energy model and results page, pump", None, ""),
     (r"^BM_CalculateEnergyOnly$", "energy model alone, fan", None, ""),
-    (r"^BM_PaintGraph/", "one graph at 800 x 500 (view 0 flat, 1 3-D, 2 rotated; type 1-6)",
+    (r"^BM_PaintGraph/", "one graph at 800 x 500 (/view/type: 0 flat, 1 3-D, 2 rotated 3-D;"
+     " 1 area, 2 line, 3 horizontal bar, 4 point, 5 bar, 6 fast line)",
      5, "bench/charts: well under 5 ms"),
-    (r"^BM_PaintPatternedGraph/", "one graph with hatch fills (view; type)", 5,
+    (r"^BM_PaintPatternedGraph/", "the same with hatch fills", 5,
      "bench/charts: well under 5 ms"),
     (r"^BM_ReportPictures$", "the report's three graph pictures", 30,
      "bench/charts: under 30 ms"),
@@ -76,8 +77,14 @@ FAMILIES = [
      "earlier: 35 ms"),
     (r"^BM_WritePdf$", "write the built report as PDF", None, ""),
     (r"^BM_WritePdfBareQt$", "the same pages' texts written by a bare Qt program", None, ""),
-    (r"^BM_ReportImageFile/", "the report as a picture file at 200 dpi (GIF, BMP, JPEG, TIFF)",
-     400, "bench/reports: under 400 ms"),
+    (r"^BM_ReportImageFile/3$", "the report as a GIF at 200 dpi", 400,
+     "bench/reports: under 400 ms"),
+    (r"^BM_ReportImageFile/4$", "the report as a BMP at 200 dpi", 400,
+     "bench/reports: under 400 ms"),
+    (r"^BM_ReportImageFile/5$", "the report as a JPEG at 200 dpi", 400,
+     "bench/reports: under 400 ms"),
+    (r"^BM_ReportImageFile/6$", "the report as a two-page TIFF at 200 dpi", 400,
+     "bench/reports: under 400 ms"),
     (r"^BM_EncodeOnly/", "encoding both pages only (0 GIF, 1 TIFF)", None, ""),
     (r"^BM_CreateAndShowWindows/0$", "main window and about box created and shown, fresh store",
      100, "bench/shell: under 100 ms"),
@@ -174,6 +181,14 @@ lines = [
     f"- Qt {qt or 'unknown'}, {compiler}, {build_type} build; Qt platform `offscreen`",
     f"- Load average (1, 5, 15 min) before the run: {load_before}; after: {load_after}",
     "",
+]
+if float(load_before.split()[0]) > (os.cpu_count() or 1) * 0.5:
+    lines += [
+        "**The machine was busy with other work during this run: the figures are noisy and",
+        "on the slow side. Re-run `tools/bench.sh` on a quiet machine before comparing.**",
+        "",
+    ]
+lines += [
     "## Side by side with a bare Qt program",
     "",
     "| What | Enervane | Bare Qt | Ratio |",
