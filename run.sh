@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and starts it. Without a display it says so and exports the bundled
-# sample project headless instead (its results, graphs and report), with enervane-cli.
+# Builds the program and starts it. Without a display it says so and calculates the example
+# projects headless instead (their results, graphs and reports), with enervane-cli.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
@@ -14,17 +14,26 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Enervane window cannot be shown here. To see it, run it on a desktop or under a"
     echo "virtual display: xvfb-run ./run.sh"
     echo
-    out=build/sample
-    mkdir -p "$out"
-    echo "Exporting the sample project samples/Sample.KSF headless to $out/ instead:"
-    ./build/src/cli/enervane-cli calc samples/Sample.KSF >"$out/results.json"
-    echo "  $out/results.json (yearly costs, savings and paybacks)"
-    ./build/src/cli/enervane-cli report samples/Sample.KSF --output "$out/report.pdf" 2>/dev/null >/dev/null
-    echo "  $out/report.pdf (the two-page energy report)"
-    for graph in cost hours time; do
-        ./build/src/cli/enervane-cli chart samples/Sample.KSF --graph "$graph" \
-            --output "$out/$graph.png" 2>/dev/null
-        echo "  $out/$graph.png"
+    echo "Calculating the example projects headless instead, with enervane-cli:"
+    cli=./build/src/cli/enervane-cli
+    # Qt wants a runtime folder of the user's; a shell without a session has none.
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        XDG_RUNTIME_DIR=$(mktemp -d)
+        export XDG_RUNTIME_DIR
+        trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    fi
+    for project in examples/Fan.KSF examples/Pump.KSF; do
+        name=$(basename "$project" .KSF)
+        out=build/examples/$name
+        mkdir -p "$out"
+        "$cli" calc "$project" >"$out/results.json"
+        echo "  $out/results.json (yearly costs, savings and paybacks of $project)"
+        "$cli" report "$project" --output "$out/report.pdf" >/dev/null
+        echo "  $out/report.pdf (the two-page energy report)"
+        for graph in cost hours time; do
+            "$cli" chart "$project" --graph "$graph" --output "$out/$graph.png"
+            echo "  $out/$graph.png"
+        done
     done
     exit 0
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test: the strict build first, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer (the file-permission cases also as an ordinary
-# user), then every fuzzer for a share of a fixed time.
+# Builds the program and runs every test: the strict build first, its Debian package checked,
+# then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (the file-permission
+# cases also as an ordinary user), then every fuzzer for a share of a fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
@@ -14,6 +14,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENERVANE_STRICT
 cmake --build build -j "$JOBS"
 echo "== Tests (strict)"
 ctest --test-dir build -j "$JOBS" 2>&1 | tee build/ctest.log
+
+echo "== Package"
+deb=$(./tools/package.sh build)
+./tools/check-package.sh "$deb"
 
 echo "== Build (ASan + UBSan)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENERVANE_STRICT=ON \

@@ -8,6 +8,7 @@ PACKAGES=(
     libgif-dev libimagequant-dev libtiff-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-liberation2 xdg-utils poppler-utils libreoffice-writer-nogui chromium xvfb xauth python3
+    dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db bash-completion pngquant
 )
 
 missing=()

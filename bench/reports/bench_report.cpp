@@ -12,7 +12,10 @@
 #include "reports/ReportRenderer.h"
 #include "state/ProgramState.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -63,6 +66,63 @@ void BM_BuildAndPdfExport(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildAndPdfExport)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Writing the built report as PDF with the one page renderer: texts, frames, the graphs as
+// vector pictures, the banner.
+void BM_WritePdf(benchmark::State& state) {
+    QTemporaryDir dir;
+    if (!prepareProject(dir.path())) {
+        state.SkipWithError("the project could not be prepared");
+        return;
+    }
+    const ReportDocument report = buildEnergyReport(currentReportInputs());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reportPdf(report));
+}
+BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same two US Letter pages as a bare Qt program would write them: every text of the report
+// drawn once at its place with QPdfWriter, nothing else. The yardstick of BM_WritePdf.
+void BM_WritePdfBareQt(benchmark::State& state) {
+    QTemporaryDir dir;
+    if (!prepareProject(dir.path())) {
+        state.SkipWithError("the project could not be prepared");
+        return;
+    }
+    const ReportDocument report = buildEnergyReport(currentReportInputs());
+    constexpr double UnitsPerMm = 720 / 25.4;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter pdf(&buffer);
+            pdf.setResolution(720);
+            pdf.setPageSize(QPageSize(QPageSize::Letter));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&pdf);
+            for (int page = 1; page <= 2; ++page) {
+                if (page > 1)
+                    pdf.newPage();
+                for (const ReportObject* object : report.pageObjects(page)) {
+                    if (object->kind != ReportObjectKind::Text)
+                        continue;
+                    QFont font(QStringLiteral("Arial"));
+                    font.setPointSize(object->pointSize);
+                    painter.setFont(font);
+                    const QRectF& mm = object->rectMm;
+                    painter.drawText(QRectF(mm.x() * UnitsPerMm, mm.y() * UnitsPerMm,
+                                            mm.width() * UnitsPerMm, mm.height() * UnitsPerMm),
+                                     Qt::AlignLeft | Qt::AlignTop, object->text);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(BM_WritePdfBareQt)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

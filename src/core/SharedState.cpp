@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <cerrno>
@@ -33,7 +34,8 @@ FallbackTempFolders& fallbackTempFolders() {
 
 void InitSharedState(TempFolderUse use) {
     Shared = SharedState{};
-    Shared.ProgramFolder = withoutTrailingBackslash(platform::desktop().programFolder());
+    Shared.ProgramFolder =
+        programFilesFolder(withoutTrailingBackslash(platform::desktop().programFolder()));
     if (use == TempFolderUse::Private) {
         const QString systemTemp = ReadTempFolder();
         Shared.TempFolder = withoutTrailingBackslash(privateTempFolder(systemTemp));
@@ -48,6 +50,15 @@ void InitSharedState(TempFolderUse use) {
     ReadLocaleMarks();
     Shared.WizardReady = false;
     clearParameters();
+}
+
+QString programFilesFolder(const QString& programDir) {
+    // The data folder as installed relative to the programs' folder (see the install rules).
+    const QString installed =
+        QDir::cleanPath(programDir + QLatin1Char('/') + QStringLiteral(ENERVANE_DATA_FROM_BIN));
+    if (!programDir.isEmpty() && QFileInfo(installed).isDir())
+        return installed;
+    return programDir;
 }
 
 QString ioErrorText(int errorCode) {

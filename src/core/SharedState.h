@@ -44,6 +44,11 @@ enum class TempFolderUse {
 // private temporary folder can be had, TempFolder stays empty and the user is told.
 void InitSharedState(TempFolderUse use = TempFolderUse::Private);
 
+// Where the program's own files (help pages, documents) lie, for a program in `programDir`:
+// the installed data folder (../share/enervane beside bin/) when there is one, otherwise the
+// program's folder itself, as in the build tree.
+QString programFilesFolder(const QString& programDir);
+
 // Shows the system's text for a file error (warning, OK). False for code 0, else true.
 bool ShowIoError(int errorCode);
 // The system's text for a file error code.

@@ -5,6 +5,8 @@
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -45,6 +47,37 @@ private slots:
         QCOMPARE(Shared.ProgramFolder, fake->programDir);
         for (const QString& line : Shared.InfoTextLines)
             QVERIFY(line.isEmpty());
+    }
+
+    // The program's files: the installed data folder beside bin/ when there is one, else the
+    // program's own folder (the build tree keeps them beside the program).
+    void programFilesFolder_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("installed") << "/usr/bin" << QStringList{"/usr/bin", "/usr/share/enervane"}
+                                   << "/usr/share/enervane";
+        QTest::newRow("build tree")
+            << "/build/src/app" << QStringList{"/build/src/app/QVN_EE32"} << "/build/src/app";
+        QTest::newRow("another program's share folder")
+            << "/opt/bin" << QStringList{"/opt/bin", "/opt/share/other"} << "/opt/bin";
+        QTest::newRow("a file in the data folder's place")
+            << "/usr/bin" << QStringList{"/usr/bin", "/usr/share"} << "/usr/bin";
+    }
+    void programFilesFolder() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, expected);
+        for (const QString& folder : folders)
+            QVERIFY(QDir().mkpath(env->path() + folder));
+        if (QByteArray(QTest::currentDataTag()).startsWith("a file")) {
+            QFile planted(env->path() + QStringLiteral("/usr/share/enervane"));
+            QVERIFY(planted.open(QIODevice::WriteOnly));
+        }
+        fake->programDir = env->path() + program;
+        InitSharedState();
+        QCOMPARE(Shared.ProgramFolder, env->path() + expected);
+        QCOMPARE(::programFilesFolder(env->path() + program), env->path() + expected);
     }
 
     void tempFolderIsPrivate() {

@@ -1,9 +1,9 @@
 // Writes pictures of the windows for a look at them: the main window, the welcome screen, the
 // application selection and the guide, the program setup's
 // four pages and the company logo dialog, the graph type chooser, the graphs page (3-D, 2-D,
-// with patterns), the wizard's five pages, the calculation overview, the report preview and the
-// export options of a project, as PNG files. Run it through tools/screenshots.sh, which also writes
-// every graph in every view with enervane-cli.
+// with patterns), the wizard's five pages, the calculation overview, the report preview, both
+// report pages, the e-mail dialog and the export options of a project, as PNG files. Run it through
+// tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
 #include "calcviews/TCALCREP.h"
 #include "charts/ChartPicture.h"
 #include "charts/EstimationCharts.h"
@@ -12,7 +12,9 @@
 #include "cli/CliProject.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
+#include "mailviews/TEMAILREPORT.h"
 #include "reports/EnergyReport.h"
+#include "reports/ReportRenderer.h"
 #include "reportviews/TExportOptions.h"
 #include "reportviews/TReportPreview.h"
 #include "setupwindow/TCLG.h"
@@ -28,6 +30,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -131,11 +135,29 @@ int main(int argc, char* argv[]) {
         QTemporaryDir pictures;
         Shared.TempFolder = pictures.path();
         if (WriteReportPictures()) {
+            const ReportDocument report = buildEnergyReport(currentReportInputs());
             TReportPreview preview;
-            preview.setReport(buildEnergyReport(currentReportInputs()));
+            preview.setReport(report);
             preview.resize(1000, 760);
             ok = save(preview, folder + QStringLiteral("/report-preview.png")) && ok;
+            // Both pages as printed, at a size that reads on a screen.
+            for (int page = 1; page <= 2; ++page) {
+                const QString name = folder + QStringLiteral("/report-page-%1.png").arg(page);
+                const bool written = renderReportPage(report, page, 80).save(name);
+                std::printf("%s %s\n", written ? "wrote" : "could not write", qPrintable(name));
+                ok = written && ok;
+            }
         }
+        // The e-mail of the report, as a user fills it in.
+        TEMAILREPORT mail;
+        mail.SUBJECT->setText(QStringLiteral("Energy estimation: ") +
+                              customerFields().text(CustomerFields::PROJECTNAME));
+        mail.Memo1->setPlainText(QStringLiteral(
+            "Please find attached the energy estimation we discussed, with the yearly savings "
+            "and the payback time of a variable frequency drive."));
+        ok = save(mail, folder + QStringLiteral("/email-report.png")) && ok;
+        mail.hide();
+
         TExportOptions options;
         options.prepare(ReportExportFormat::Jpeg, ReportExport);
         ok = save(options, folder + QStringLiteral("/export-options.png")) && ok;
