@@ -56,6 +56,7 @@ constexpr int ReportPageCount = 2;
 
 struct ReportDocument {
     QList<ReportObject> objects; // in drawing order: what comes later lies on top
+    QString title;               // the document title of a PDF or HTML file (the product title)
 
     // The object with that name; nullptr when there is none.
     ReportObject* find(const QString& name);
