@@ -8,6 +8,7 @@ PACKAGES=(
     libgif-dev libtiff-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-liberation2 xdg-utils poppler-utils xvfb xauth python3
+    libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()
