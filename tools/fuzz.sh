@@ -17,6 +17,7 @@ TARGETS=(
     updateinfo:8192
     toolbarlayout:256
     settings:4096
+    dutyimport:262144
 )
 
 if ! [[ "$TOTAL_SECONDS" =~ ^[0-9]+$ ]] || [ "$TOTAL_SECONDS" -lt 1 ]; then
