@@ -268,9 +268,9 @@ private slots:
     // The table of the open project is the table of the estimate the program calculated last.
     void currentEstimateIsTheProgramsLastRun() {
         fake->answerEverything(Answer::Ok);
-        const ProgramRun program = programRun(
-            HandWrittenProject(QStringLiteral("PUMP"), DefaultProjectValues()), *fake,
-            SetupOptions());
+        const ProgramRun program =
+            programRun(HandWrittenProject(QStringLiteral("PUMP"), DefaultProjectValues()), *fake,
+                       SetupOptions());
         QCOMPARE(program.status, EstimateStatus::Ok);
         const ProjectEstimate current = currentProjectEstimate();
         QCOMPARE(current.app, 2);
