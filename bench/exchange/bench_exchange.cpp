@@ -32,8 +32,8 @@ struct ProcessRun {
     double peakMB = 0;
 };
 
-// Runs enervane-cli with the arguments, its output to /dev/null, and waits for it: the exit
-// code and the peak memory of that one process.
+// Runs enervane-cli with the arguments, its output and messages to /dev/null, and waits for
+// it: the exit code and the peak memory of that one process.
 ProcessRun runCli(const QStringList& args, const QString& config) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -48,6 +48,7 @@ ProcessRun runCli(const QStringList& args, const QString& config) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     ProcessRun run;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
