@@ -2,7 +2,7 @@
 // a check pass on the shadow table, then a load into the live table, and once more with the
 // user cancelling at the first question. Whatever the bytes, the reader must not crash, hang
 // or leak, and the live table and the lifetime inputs may only ever hold values inside their
-// limits.
+// limits. The same bytes read into a snapshot give what the load into the program gave.
 
 #include "core/AnalysisInputs.h"
 #include "core/ParameterTable.h"
@@ -61,6 +61,21 @@ void checkLimits() {
     }
 }
 
+// The snapshot of the same bytes against the program's load of them (every question answered
+// OK, the table at its defined values before).
+void checkSnapshot(const QByteArray& bytes, bool loaded, int shown) {
+    const ProjectSnapshot snapshot = readProjectSnapshotData(bytes, AnalysisInputs(), 0);
+    if (snapshot.read != loaded || snapshot.InfoTextLines != Shared.InfoTextLines)
+        std::abort();
+    if (static_cast<qint64>(snapshot.messages.size()) + snapshot.questionCount != shown)
+        std::abort();
+    for (int n = 1; n <= ParameterCount(); ++n)
+        if (snapshot.parameters[static_cast<std::size_t>(n)]->value != Parameter(n).value)
+            std::abort();
+    if (snapshot.read && snapshot.app != Shared.FileAppType)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -79,8 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     desktop.shown = 0;
     desktop.cancelFrom = 0;
     readProjectData(bytes, ParameterTableKind::Shadow, ReadMode::CheckOnly);
-    readProjectData(bytes, ParameterTableKind::Live, ReadMode::Load);
+    resetParametersToDefaults();
+    Parameter(20).value = 1;
+    desktop.shown = 0;
+    const bool loaded = readProjectData(bytes, ParameterTableKind::Live, ReadMode::Load);
     checkLimits();
+    checkSnapshot(bytes, loaded, desktop.shown);
 
     desktop.shown = 0;
     desktop.cancelFrom = 1;

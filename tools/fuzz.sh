@@ -18,6 +18,7 @@ TARGETS=(
     toolbarlayout:256
     settings:4096
     logo:65536
+    dutyimport:262144
 )
 
 if ! [[ "$TOTAL_SECONDS" =~ ^[0-9]+$ ]] || [ "$TOTAL_SECONDS" -lt 1 ]; then

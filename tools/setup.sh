@@ -7,8 +7,10 @@ PACKAGES=(
     qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
     libgif-dev libimagequant-dev libtiff-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    fonts-liberation2 xdg-utils poppler-utils libreoffice-writer-nogui chromium xvfb xauth python3
+    fonts-liberation2 xdg-utils poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui chromium
+    xvfb xauth python3
     dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db bash-completion pngquant
+    libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()

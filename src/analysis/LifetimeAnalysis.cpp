@@ -3,6 +3,7 @@
 #include "calc/Calculation.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,6 +23,29 @@ double valueAt(const CashFlows& flows, double rate) {
     for (std::size_t i = 0; i < flows.yearly.size(); ++i)
         value += discounted(flows.yearly[i], rate, static_cast<int>(i) + 1);
     return value;
+}
+
+// The sign of valueAt(flows, rate), found without a power per year where that is safe: the
+// discount factors are multiplied up year by year, which differs from the powers by a few
+// units in the last place only. Where the value so found lies within the bound of that
+// difference of 0, valueAt itself decides, so the sign is always valueAt's: the bisection takes
+// the same steps and finds the same rate.
+int signAt(const CashFlows& flows, double rate) {
+    const double base = 1 + rate; // as valueAt's powers take it
+    double factor = 1;
+    double value = -flows.initialCost;
+    double size = std::fabs(flows.initialCost);
+    for (const double flow : flows.yearly) {
+        factor *= base;
+        const double term = flow / factor;
+        value += term;
+        size += std::fabs(term);
+    }
+    const double years = static_cast<double>(flows.yearly.size());
+    const double bound = 16 * (years + 2) * std::numeric_limits<double>::epsilon() * size;
+    if (!std::isfinite(value) || !std::isfinite(bound) || std::fabs(value) <= bound)
+        value = valueAt(flows, rate);
+    return value < 0 ? -1 : value > 0 ? 1 : 0;
 }
 
 std::optional<double> percent(const std::optional<double>& fraction) {
@@ -83,12 +107,12 @@ std::optional<double> internalRateOfReturn(const CashFlows& flows) {
         return std::nullopt;
     while (high - low > RateTolerance) {
         const double middle = (low + high) / 2;
-        const double value = valueAt(flows, middle);
-        if (value == 0)
+        const int sign = signAt(flows, middle);
+        if (sign == 0)
             return middle;
-        if ((value < 0) == (lowValue < 0)) {
+        if ((sign < 0) == (lowValue < 0)) {
             low = middle;
-            lowValue = value;
+            lowValue = sign;
         } else {
             high = middle;
         }

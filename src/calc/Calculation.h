@@ -12,6 +12,8 @@ int captureDutyCycle();
 // The duty check in front of every calculation: passes when the total is exactly 100,
 // otherwise shows the error message with the total and fails.
 bool CheckDutyCycle();
+// The duty check's error message for a total other than 100.
+QString dutyCycleMessage(int total);
 // The running total under the duty fields: tells the windows (changeSignals().dutyTotalChanged)
 // and, when the total is exactly 100, recalculates. Never shows a message; always returns true.
 bool UpdateDutyTotal();

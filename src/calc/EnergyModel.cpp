@@ -1,6 +1,6 @@
 #include "calc/EnergyModel.h"
 
-#include "calc/WizardFields.h"
+#include "calc/ControlMethods.h"
 #include "core/Numbers.h"
 
 #include <algorithm>
@@ -192,4 +192,58 @@ double computeAcrossLine(const EnergyInputs& in, bool* available) {
     const double result = static_cast<double>(total);
     *available = showable(result);
     return *available ? result : 0.0;
+}
+
+namespace {
+
+void store(CalcResults& results, const ControlMethod& method, const MethodResult& m) {
+    results.*method.hp = m.HP;
+    results.*method.costPerHour = m.CostPerHour;
+    results.*method.annualCost = m.AnnualCost;
+    results.*method.totalCost = m.TotalCost;
+    results.*method.available = m.Available;
+}
+
+} // namespace
+
+void runEnergyModel(CalcResults& results, int app, const std::array<QString, 20>& fields,
+                    const SetupOptions& setup, double staticHeadPercent) {
+    const auto field = [&fields](int n) -> const QString& {
+        return fields[static_cast<std::size_t>(n - 1)];
+    };
+    results.HoursPerDay = integerValue(field(1));
+    results.DaysPerWeek = integerValue(field(2));
+    results.WeeksPerYear = integerValue(field(3));
+    results.EnergyPrice = fieldNumber(field(4));
+    results.MotorHP = fieldNumber(field(5));
+    results.MotorEfficiency = fieldNumber(field(6));
+    results.DriveEfficiency = setup.VfdCurve[0];
+    results.IncentivePerHP = fieldNumber(field(8));
+    results.DriveCost = fieldNumber(field(9));
+    if (app != 1 && app != 2)
+        return;
+
+    results.EnergyPrice = static_cast<double>(results.EnergyPrice / 100.0L);
+    results.MotorEfficiency = static_cast<double>(results.MotorEfficiency / 100.0L);
+
+    results.AnnualHours =
+        annualHoursFor(results.HoursPerDay, results.DaysPerWeek, results.WeeksPerYear);
+    const OperatingProfile profile = computeProfile(results.AnnualHours, results.DutyText);
+    const ApplicationMethods& application = applicationMethods(app);
+    results.*application.dutyPercent = profile.DutyPercent;
+    results.*application.hours = profile.Hours;
+    results.*application.totalHours = profile.TotalHours;
+
+    EnergyInputs in;
+    in.AnnualHours = results.AnnualHours;
+    in.EnergyPrice = results.EnergyPrice;
+    in.MotorHP = results.MotorHP;
+    in.MotorEfficiency = results.MotorEfficiency;
+    in.DriveEfficiency = results.DriveEfficiency;
+    in.StaticHead = static_cast<double>(staticHeadPercent / 100.0L);
+    for (const ControlMethod& method : application.methods)
+        store(results, method,
+              method.isDrive() ? computeDrive(in, profile.Hours)
+                               : computeCurveMethod(in, setup.*method.curve, profile.Hours));
+    results.AcrossLineTotalCost = computeAcrossLine(in, &results.AcrossLineAvailable);
 }

@@ -66,3 +66,11 @@ MethodResult computeCurveMethod(const EnergyInputs& in, const PointArray& curve,
 // when the result would not be a finite number within a 32-bit float's range (the total is
 // then 0).
 double computeAcrossLine(const EnergyInputs& in, bool* available);
+
+// One energy model run from the wizard's twenty field texts (A101 .. A120, fields[0] is A101),
+// the duty texts already in results.DutyText, the setup's curves and the static head in percent:
+// the inputs are read for any `app`; a fan run (1) or a pump run (2) then writes its hours and
+// the results of its methods and of no speed control, and leaves those of the other
+// application as they were.
+void runEnergyModel(CalcResults& results, int app, const std::array<QString, 20>& fields,
+                    const SetupOptions& setup, double staticHeadPercent);

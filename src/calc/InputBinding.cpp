@@ -114,6 +114,22 @@ void storeFieldsToParameters() {
     set_fields(StoreFields);
 }
 
+std::array<QString, 20> fieldTextsOf(std::span<const std::optional<ParameterRecord>> table) {
+    // The binding's rule: the last record of list "A1" with the field's number binds it.
+    std::array<const ParameterRecord*, FieldCount> bound{};
+    for (std::size_t slot = 1; slot < table.size(); ++slot) {
+        const auto& record = table[slot];
+        if (record && record->listText() == QLatin1String("A1") && record->tagNumber >= 1 &&
+            record->tagNumber <= FieldCount)
+            bound[record->tagNumber - 1u] = &*record;
+    }
+    std::array<QString, 20> texts{};
+    for (int n = 0; n < FieldCount; ++n)
+        if (const ParameterRecord* record = bound[static_cast<std::size_t>(n)])
+            texts[static_cast<std::size_t>(n)] = fieldValueText(record->value, DecimalsOf(*record));
+    return texts;
+}
+
 void CheckRange(int n) {
     if (n < 1 || n > FieldCount)
         return;

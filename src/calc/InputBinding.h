@@ -1,7 +1,13 @@
 #pragma once
 
+#include "core/ParameterTable.h"
+
 #include <QChar>
 #include <QString>
+
+#include <array>
+#include <optional>
+#include <span>
 
 // The binding of the wizard's twenty numeric fields (A101 .. A120) to the parameter table,
 // and what happens when the user types into one of them or leaves it. The field texts
@@ -29,6 +35,11 @@ bool INITIALIZE_EDIT(int n, int mode);
 // which have no window that binds them.
 void loadFieldsFromParameters();
 void storeFieldsToParameters();
+
+// The twenty field texts the wizard loads from a table of parameter records (by position,
+// element 0 unused): each field shows the record of list "A1" with its number, with the
+// record's decimals; a field no record binds stays empty. Touches nothing of the program.
+std::array<QString, 20> fieldTextsOf(std::span<const std::optional<ParameterRecord>> table);
 
 // Leaving field n (A101 .. A109): the text read as a number, clamped to the parameter's
 // limits with a beep when it was outside them, and written back with the parameter's

@@ -1,5 +1,7 @@
 #include "calc/ResultsPage.h"
 
+#include "calc/ControlMethods.h"
+
 #include <QHash>
 
 ResultsPage::ResultsPage() {
@@ -61,4 +63,127 @@ ResultsPage& resultsPage() {
 
 QString colorName(PageColor color) {
     return color == PageColor::Red ? QStringLiteral("red") : QStringLiteral("black");
+}
+
+namespace {
+
+// The drive's yearly total, against which every other method is compared.
+struct DriveTotal {
+    double total = 0;
+    bool available = true;
+};
+
+// One fill of a page: what every row reads.
+class PageFill {
+public:
+    PageFill(ResultsPage& page, const CalcResults& results, IncentiveKind incentive,
+             const NumberMarks& marks)
+        : page(page), results(results), incentive(incentive), marks(marks) {}
+
+    QString moneyOr(bool available, double value) const {
+        return available ? moneyText(value, 0, marks) : UnavailableText;
+    }
+
+    // One savings row and its payback row: red first, then the rule's text; only a result in
+    // years turns black.
+    void savingsRows(int row, const QString& caption, const QString& paybackCaption, bool available,
+                     double total, const DriveTotal& drive) {
+        page[pageId(PageCONTROL1, row - 1)].text = caption;
+        page[pageId(PageVALUE1, row - 1)].text =
+            moneyOr(available && drive.available, total - drive.total);
+        page[pageId(PagePAYBACK1, row - 1)].text = paybackCaption;
+        PageControl& value = page[pageId(PagePAYBACKVALUE1, row - 1)];
+        value.color = PageColor::Red;
+        if (!available || !drive.available) {
+            value.text = UnavailableText;
+            return;
+        }
+        const double incentiveAmount = results.MotorHP * results.IncentivePerHP;
+        const PaybackResult result =
+            payback(total - drive.total, incentiveAmount, results.DriveCost, incentive);
+        value.text = result.text;
+        if (!result.red)
+            value.color = PageColor::Black;
+    }
+
+    void emptyRow(PageControlId label, PageControlId value) {
+        page[label].text.clear();
+        page[value].text.clear();
+    }
+
+    // A switched-off user curve: no button, no amount, empty savings and payback rows.
+    void clearMethodRows(const ControlMethod& method) {
+        page[pageId(PageLINE1, method.costRow - 1)].visible = false;
+        page[pageId(PageVAL1, method.costRow - 1)].text.clear();
+        emptyRow(pageId(PageCONTROL1, method.savingsRow - 1),
+                 pageId(PageVALUE1, method.savingsRow - 1));
+        emptyRow(pageId(PagePAYBACK1, method.savingsRow - 1),
+                 pageId(PagePAYBACKVALUE1, method.savingsRow - 1));
+    }
+
+    void costRow(int row, const QString& caption, bool available, double total) {
+        page[pageId(PageLINE1, row - 1)].text = caption;
+        page[pageId(PageVAL1, row - 1)].text = moneyOr(available, total);
+    }
+
+    // Rows that only the other application has (the inlet vane's) are hidden, and their payback
+    // row is emptied.
+    void showOwnRows(const ApplicationMethods& own) {
+        for (const ApplicationMethods* any : {&fanMethods(), &pumpMethods()}) {
+            for (const ControlMethod& method : any->methods) {
+                if (method.userCurve || method.isDrive())
+                    continue;
+                bool owned = false;
+                for (const ControlMethod& mine : own.methods)
+                    owned = owned || (mine.costRow == method.costRow);
+                page[pageId(PageLINE1, method.costRow - 1)].visible = owned;
+                page[pageId(PageVAL1, method.costRow - 1)].visible = owned;
+                owned = false;
+                for (const ControlMethod& mine : own.methods)
+                    owned = owned || (mine.savingsRow == method.savingsRow);
+                page[pageId(PageCONTROL1, method.savingsRow - 1)].visible = owned;
+                page[pageId(PageVALUE1, method.savingsRow - 1)].visible = owned;
+                if (!owned)
+                    emptyRow(pageId(PagePAYBACK1, method.savingsRow - 1),
+                             pageId(PagePAYBACKVALUE1, method.savingsRow - 1));
+            }
+        }
+    }
+
+private:
+    ResultsPage& page;
+    const CalcResults& results;
+    IncentiveKind incentive;
+    const NumberMarks& marks;
+};
+
+} // namespace
+
+void fillResultsPage(ResultsPage& page, const ApplicationMethods& application,
+                     const CalcResults& results, const SetupOptions& setup, IncentiveKind incentive,
+                     const NumberMarks& marks) {
+    PageFill fill(page, results, incentive, marks);
+    const ControlMethod& driveMethod = application.drive();
+    const DriveTotal drive{results.*driveMethod.totalCost, results.*driveMethod.available};
+    const QString noControl = QStringLiteral("No Speed Control");
+
+    page[PageFLOWM].text = QString::fromLatin1(application.pageTitle);
+    fill.showOwnRows(application);
+    fill.costRow(1, noControl, results.AcrossLineAvailable, results.AcrossLineTotalCost);
+    fill.savingsRows(1, noControl, QStringLiteral("No Control"), results.AcrossLineAvailable,
+                     results.AcrossLineTotalCost, drive);
+    for (const ControlMethod& method : application.methods) {
+        if (!method.enabled(setup)) {
+            fill.clearMethodRows(method);
+            continue;
+        }
+        const bool available = results.*method.available;
+        const double total = results.*method.totalCost;
+        fill.costRow(method.costRow, method.costText(setup), available, total);
+        if (method.userCurve)
+            page[pageId(PageLINE1, method.costRow - 1)].visible = true;
+        if (!method.isDrive())
+            fill.savingsRows(method.savingsRow, method.costText(setup), method.paybackText(setup),
+                             available, total, drive);
+    }
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "calc/CalcResults.h"
+#include "calc/Savings.h"
+#include "core/Numbers.h"
+#include "setup/SetupOptions.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -62,6 +67,15 @@ inline PageControlId pageId(PageControlId first, int offset) {
 
 // The results page of the program.
 ResultsPage& resultsPage();
+
+struct ApplicationMethods;
+// Fills the page from the last run of `application` in `results`: the yearly cost of every
+// method, the drive's savings against the others and its paybacks with the incentive of that
+// kind, money written with the given marks. The rows of the other application's methods are
+// hidden, a switched-off user curve's rows emptied; what the run does not own stays as it was.
+void fillResultsPage(ResultsPage& page, const ApplicationMethods& application,
+                     const CalcResults& results, const SetupOptions& setup, IncentiveKind incentive,
+                     const NumberMarks& marks);
 
 QString colorName(PageColor color); // "black", "red"
 

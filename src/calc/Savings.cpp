@@ -8,10 +8,10 @@ namespace {
 // A payback shorter than one day reads "Immediate".
 constexpr double OneDay = 1.0 / 365.0;
 
-PaybackResult years(double value) {
+PaybackFigure years(double value) {
     if (value < OneDay)
-        return {QStringLiteral("Immediate"), true};
-    return {paybackYearsText(value), false};
+        return {PaybackKind::Immediate, 0};
+    return {PaybackKind::Years, value};
 }
 
 } // namespace
@@ -20,17 +20,31 @@ QString paybackYearsText(double years) {
     return formatFixed(years, 3).rightJustified(8, QLatin1Char(' ')) + QStringLiteral(" Years");
 }
 
-PaybackResult payback(double savings, double incentive, double driveCost, IncentiveKind kind) {
+PaybackFigure paybackFigure(double savings, double incentive, double driveCost,
+                            IncentiveKind kind) {
     if (kind == IncentiveKind::Yearly) {
         const double benefit = savings + incentive; // received every year
         if (benefit > 0)
             return years(driveCost / benefit);
-        return {QStringLiteral("Never"), true};
+        return {PaybackKind::Never, 0};
     }
     const double net = driveCost - incentive; // the incentive lowers the cost once
     if (net <= 0)
-        return {QStringLiteral("Immediate"), true};
+        return {PaybackKind::Immediate, 0};
     if (savings > 0)
         return years(net / savings);
+    return {PaybackKind::Never, 0};
+}
+
+PaybackResult payback(double savings, double incentive, double driveCost, IncentiveKind kind) {
+    const PaybackFigure figure = paybackFigure(savings, incentive, driveCost, kind);
+    switch (figure.kind) {
+    case PaybackKind::Years:
+        return {paybackYearsText(figure.years), false};
+    case PaybackKind::Immediate:
+        return {QStringLiteral("Immediate"), true};
+    case PaybackKind::Never:
+        break;
+    }
     return {QStringLiteral("Never"), true};
 }

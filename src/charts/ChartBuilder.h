@@ -39,7 +39,8 @@ ChartModel baseGraphChart(int graphType);
 QString graphTitle(EstimationGraph graph, int app);
 
 // One estimation graph of application `app` (1 fan, 2 pump) drawn as graph type 1 .. 6, with
-// the given 3-D view and, when `pattern` is set, the slots' hatches.
+// the given 3-D view and, when `pattern` is set, the slots' hatches; its axis labels separate
+// thousands with `thousandsMark`.
 ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView3D& view,
                            bool pattern, const CalcResults& results, const SetupOptions& setup,
-                           int app);
+                           int app, QChar thousandsMark);

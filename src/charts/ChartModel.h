@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -72,7 +73,8 @@ struct ChartModel {
     bool allowZoom = true;
     bool allowScroll = true;
     bool visible = true;
-    QSize size = QSize(640, 400); // the chart's area on screen, used for pictures
+    QSize size = QSize(640, 400);           // the chart's area on screen, used for pictures
+    QChar thousandsMark = QLatin1Char(','); // between the groups of digits of the axis labels
 
     ChartSeries& operator[](int index) { return series[index]; }
     const ChartSeries& operator[](int index) const { return series[index]; }

@@ -148,6 +148,8 @@ void computeScales(const ChartModel& m, Layout& l, int xTicks, int yTicks) {
         if (m.leftFixedMin)
             l.ys.min = *m.leftFixedMin;
     }
+    l.xs.thousandsMark = m.thousandsMark;
+    l.ys.thousandsMark = m.thousandsMark;
 }
 
 Layout computeLayout(const ChartModel& m, const QRectF& rect) {
@@ -1130,7 +1132,7 @@ QList<double> AxisScale::ticks() const {
 }
 
 QString AxisScale::label(double value) const {
-    return FormatThousands(decimals, static_cast<float>(value));
+    return FormatThousands(decimals, static_cast<float>(value), thousandsMark);
 }
 
 AxisScale niceScale(double lo, double hi, int targetTicks, bool roundEnds) {

@@ -16,6 +16,7 @@ struct AxisScale {
     double max = 1;
     double step = 1;
     int decimals = 0;
+    QChar thousandsMark = QLatin1Char(',');
 
     QList<double> ticks() const;
     QString label(double value) const;

@@ -40,7 +40,7 @@ QString reportPictureFile(const QString& folder, int n) {
     return folder + QStringLiteral("/QVN_EE%1.WMF").arg(n);
 }
 
-bool saveChartPicture(const ChartModel& model, const QString& fileName) {
+QPicture recordChartPicture(const ChartModel& model) {
     const QSize size = pictureSize(model);
     QPicture picture;
     {
@@ -48,6 +48,11 @@ bool saveChartPicture(const ChartModel& model, const QString& fileName) {
         paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     picture.setBoundingRect(QRect(QPoint(0, 0), size));
+    return picture;
+}
+
+bool saveChartPicture(const ChartModel& model, const QString& fileName) {
+    QPicture picture = recordChartPicture(model); // saving reads it, as playing does
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     return picture.save(&buffer) && writeFileAtomically(fileName, buffer.data()) == 0;
@@ -83,7 +88,8 @@ int writeReportPictureFiles(const QString& folder, int graphType, const ChartVie
     int n = 1;
     for (EstimationGraph graph :
          {EstimationGraph::Cost, EstimationGraph::Hours, EstimationGraph::Time}) {
-        ChartModel model = buildGraphChart(graph, graphType, view, pattern, results, setup, app);
+        ChartModel model = buildGraphChart(graph, graphType, view, pattern, results, setup, app,
+                                           Shared.ThousandsMark);
         model.size = reportPictureSize();
         // Without a private temporary folder there is nowhere safe to put the picture.
         if (folder.isEmpty() || !saveChartPicture(model, reportPictureFile(folder, n)))
@@ -91,6 +97,20 @@ int writeReportPictureFiles(const QString& folder, int graphType, const ChartVie
         ++n;
     }
     return 0;
+}
+
+QList<QPicture> reportChartPictures(int graphType, const ChartView3D& view, bool pattern,
+                                    const QSize& size, const CalcResults& results,
+                                    const SetupOptions& setup, int app, QChar thousandsMark) {
+    QList<QPicture> pictures;
+    for (EstimationGraph graph :
+         {EstimationGraph::Cost, EstimationGraph::Hours, EstimationGraph::Time}) {
+        ChartModel model =
+            buildGraphChart(graph, graphType, view, pattern, results, setup, app, thousandsMark);
+        model.size = size;
+        pictures.append(recordChartPicture(model));
+    }
+    return pictures;
 }
 
 bool WriteReportPictures(ReportPictureUse use) {

@@ -5,10 +5,11 @@
 #include "setup/SetupOptions.h"
 
 #include <QImage>
+#include <QPicture>
 #include <QSize>
 #include <QString>
 
-class QPicture;
+#include <QList>
 
 // Report pictures: the chart as a serialized QPicture, which keeps the texts and the fill
 // patterns when the report draws it again at any size.
@@ -18,6 +19,8 @@ QString reportPictureName(int n);
 // The same name in the given folder.
 QString reportPictureFile(const QString& folder, int n);
 
+// The chart recorded at its size (model.size) as a picture.
+QPicture recordChartPicture(const ChartModel& model);
 // Records the chart at its size (model.size) and writes it, replacing the file atomically.
 bool saveChartPicture(const ChartModel& model, const QString& fileName);
 // Reads a picture written by saveChartPicture; false (and an empty picture) when the file
@@ -41,6 +44,13 @@ QSize reportPictureSize();
 int writeReportPictureFiles(const QString& folder, int graphType, const ChartView3D& view,
                             bool pattern, const CalcResults& results, const SetupOptions& setup,
                             int app);
+
+// The three report pictures (cost, hours, time) as writeReportPictureFiles draws them, kept in
+// memory: nothing of the program's state is read, so any thread may draw them (each picture
+// is then painted by the thread that drew it).
+QList<QPicture> reportChartPictures(int graphType, const ChartView3D& view, bool pattern,
+                                    const QSize& size, const CalcResults& results,
+                                    const SetupOptions& setup, int app, QChar thousandsMark);
 
 // Which action the picture stage serves: the mail action words one of its messages apart.
 enum class ReportPictureUse { Report, Mail };

@@ -7,6 +7,8 @@
 #include "cli/CliProject.h"
 #include "core/AnalysisInputs.h"
 #include "core/SharedState.h"
+#include "exchange/ProjectEstimate.h"
+#include "exchange/TableExport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,12 +18,14 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 const char* const CalcHelp =
-    "Usage: enervane-cli calc [--static-head PERCENT] [--service-life YEARS]\n"
+    "Usage: enervane-cli calc [--format json|csv|xlsx] [--output FILE]\n"
+    "                         [--static-head PERCENT] [--service-life YEARS]\n"
     "                         [--escalation PERCENT] [--discount-rate PERCENT]\n"
     "                         [--emission-factor KG] [--] FILE.KSF\n"
     "\n"
@@ -44,7 +48,19 @@ const char* const CalcHelp =
     "  --emission-factor KG       kg CO2 per kWh, 0 to 2 (four decimals)\n"
     "Values are rounded to their decimals, halves away from zero.\n"
     "\n"
-    "Prints one JSON object on standard output:\n"
+    "  --format NAME  json (default, below), csv or xlsx\n"
+    "  --output FILE  write the results to FILE (replaced in one step) and print its path;\n"
+    "                 without it they go to standard output (an .xlsx workbook only when\n"
+    "                 that is not a terminal)\n"
+    "csv: one record per method and flow point, the drive first and 100 % flow first:\n"
+    "  method,flow_percent,time_percent,hours,shaft_hp,cost_per_hour,annual_cost\n"
+    "  (RFC 4180, UTF-8, a point as decimal mark, the numbers of the JSON, empty amounts\n"
+    "  for a method that cannot be calculated)\n"
+    "xlsx: a sheet Summary (inputs with units, yearly costs, savings and paybacks as the\n"
+    "  results page shows them, lifetime figures) and a sheet per method with the\n"
+    "  calculation overview's columns and totals; numbers are number cells\n"
+    "\n"
+    "json: one JSON object:\n"
     "  application          \"FAN\" or \"PUMP\"\n"
     "  inputs               HoursPerDay, DaysPerWeek, WeeksPerYear, AnnualHours,\n"
     "                       EnergyPrice (currency per kWh), MotorHP, MotorEfficiency\n"
@@ -70,9 +86,10 @@ const char* const CalcHelp =
     "locale's thousands separator.\n"
     "\n"
     "Exit codes: 0 calculated, 1 the file cannot be read (or holds no fan or pump\n"
-    "project), 2 the duty cycle does not add up to 100 % or a lifetime option's value is\n"
-    "outside its range, 4 calculated, but lines or values of the file were skipped,\n"
-    "64 wrong arguments (a lifetime option's value that is not a number included).\n";
+    "project) or the output cannot be written, 2 the duty cycle does not add up to\n"
+    "100 % or a lifetime option's value is outside its range, 4 calculated, but lines or\n"
+    "values of the file were skipped, 64 wrong arguments (a lifetime option's value that\n"
+    "is not a number included).\n";
 
 // A lifetime option's value outside its range shares its exit code with a failed duty check.
 constexpr int CliValueOutOfRange = 2;
@@ -182,6 +199,11 @@ int runCalc(const QStringList& args) {
             QStringLiteral("value"));
         parser.addOption(lifetimeOptions.back());
     }
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"), QStringLiteral("json, csv or xlsx"), QStringLiteral("name"));
+    const QCommandLineOption outputOption(QStringLiteral("output"), QStringLiteral("results file"),
+                                          QStringLiteral("file"));
+    parser.addOptions({formatOption, outputOption});
     parseCliArguments(arguments, "calc", CalcHelp, args);
     if (!arguments.ok)
         return CliUsageError;
@@ -190,6 +212,23 @@ int runCalc(const QStringList& args) {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return cliUsage("calc", CalcHelp, QStringLiteral("expects exactly one project file"));
+    const QString formatName = parser.value(formatOption).trimmed().toLower();
+    std::optional<TableFormat> table;
+    if (formatName == QLatin1String("csv"))
+        table = TableFormat::Csv;
+    else if (formatName == QLatin1String("xlsx"))
+        table = TableFormat::Xlsx;
+    else if (parser.isSet(formatOption) && formatName != QLatin1String("json"))
+        return cliUsage("calc", CalcHelp, QStringLiteral("--format needs json, csv or xlsx"));
+    const QString output = parser.value(outputOption);
+    if (parser.isSet(outputOption) && output.isEmpty())
+        return cliUsage("calc", CalcHelp, QStringLiteral("--output needs a file name"));
+    if (hasControlCharacter(output))
+        return cliUsage("calc", CalcHelp, controlCharacterInOutput());
+    if (table == TableFormat::Xlsx && output.isEmpty() && isatty(STDOUT_FILENO))
+        return cliUsage("calc", CalcHelp,
+                        QStringLiteral("an .xlsx workbook is not for a terminal: name the file "
+                                       "with --output or redirect standard output"));
 
     // The options are checked before the project is read.
     std::array<std::optional<double>, AnalysisInputCount> overrides{};
@@ -232,8 +271,18 @@ int runCalc(const QStringList& args) {
         CalculateEnergy(Shared.AppType);
         ShowSavings(Shared.AppType);
     }
-    const QByteArray json = calculationJson(Shared.AppType);
-    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
-    std::fflush(stdout);
+    QByteArray bytes;
+    if (table) {
+        QString problem;
+        bytes = estimateTable(currentProjectEstimate(), *table, &problem);
+        if (bytes.isEmpty()) {
+            cliErr(QStringLiteral("enervane-cli calc: ") + problem + QLatin1Char('\n'));
+            return CliProjectUnreadable;
+        }
+    } else {
+        bytes = calculationJson(Shared.AppType);
+    }
+    if (!writeCliOutput(bytes, output))
+        return CliProjectUnreadable;
     return status;
 }

@@ -1,17 +1,25 @@
 #include "cli/CliCommand.h"
 
+#include "core/AtomicFile.h"
+#include "core/Numbers.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
 // Sorted by name.
 constexpr CliCommand Commands[] = {
-    {"calc", "Calculates a .KSF project and prints the results as JSON", runCalc, false},
+    {"calc", "Calculates a .KSF project: the results as JSON, CSV or an .xlsx workbook", runCalc,
+     false},
     {"chart", "Writes an estimation graph of a .KSF project as a PNG, SVG or PDF picture", runChart,
      true},
-    {"report", "Writes the energy report of a .KSF project as PDF, RTF, HTML or a picture",
+    {"duty", "Works out a duty cycle from logged flow, speed or power data", runDuty, false},
+    {"report", "Writes the energy reports of .KSF projects as PDF, RTF, HTML or pictures",
      runReport, true},
+    {"summary", "Tabulates many .KSF projects: costs, savings, paybacks, NPV (CSV or .xlsx)",
+     runSummary, false},
 };
 
 void write(std::FILE* stream, const QString& text) {
@@ -49,6 +57,57 @@ void cliOut(const QString& text) {
 
 void cliErr(const QString& text) {
     write(stderr, text);
+}
+
+CliProgress::CliProgress(int total, const QString& items)
+    : total(total), items(items), active(isatty(STDERR_FILENO) != 0) {}
+
+CliProgress::~CliProgress() {
+    finish();
+}
+
+void CliProgress::show(int done) {
+    if (!active || total <= 0)
+        return;
+    constexpr int Width = 30;
+    const int filled = static_cast<int>(static_cast<qint64>(done) * Width / total);
+    const QString bar =
+        QString(filled, QLatin1Char('#')) + QString(Width - filled, QLatin1Char('.'));
+    cliErr(QStringLiteral("\r[%1] %2/%3 %4")
+               .arg(bar, wholeNumberText(done, QLatin1Char(',')),
+                    wholeNumberText(total, QLatin1Char(',')), items));
+    shown = true;
+}
+
+void CliProgress::finish() {
+    if (!shown)
+        return;
+    cliErr(QStringLiteral("\r\x1b[K"));
+    shown = false;
+}
+
+bool parseJobCount(const QString& text, int* jobs) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > 1024)
+        return false;
+    *jobs = value;
+    return true;
+}
+
+bool writeCliOutput(const QByteArray& bytes, const QString& output) {
+    if (output.isEmpty()) {
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    if (const int error = writeFileAtomically(output, bytes)) {
+        cliErr(output + QStringLiteral(": ") + fileWriteErrorText(output, error) +
+               QLatin1Char('\n'));
+        return false;
+    }
+    cliOut(output + QLatin1Char('\n'));
+    return true;
 }
 
 int cliUsage(const char* command, const char* help, const QString& problem) {

@@ -18,7 +18,9 @@ struct CliCommand {
 
 int runCalc(const QStringList& args);
 int runChart(const QStringList& args);
+int runDuty(const QStringList& args);
 int runReport(const QStringList& args);
+int runSummary(const QStringList& args);
 
 // Every command, sorted by name.
 std::span<const CliCommand> cliCommands();
@@ -37,6 +39,34 @@ QString controlCharacterInOutput();
 // Writes text to standard output / standard error as UTF-8.
 void cliOut(const QString& text);
 void cliErr(const QString& text);
+
+// A command's result: to standard output when `output` is empty, otherwise to that file
+// through the atomic writer, and then its path as a line of standard output. False, after
+// "FILE: reason" on standard error, when the file cannot be written.
+bool writeCliOutput(const QByteArray& bytes, const QString& output);
+
+// A bar on standard error that shows how many of `total` items are done, when standard error
+// is a terminal (otherwise nothing): "[#####.....]  512/2,000 projects". It is gone again
+// when the work ends.
+class CliProgress {
+public:
+    CliProgress(int total, const QString& items);
+    ~CliProgress();
+    CliProgress(const CliProgress&) = delete;
+    CliProgress& operator=(const CliProgress&) = delete;
+    void show(int done);
+    // Removes the bar from the terminal.
+    void finish();
+
+private:
+    int total;
+    QString items;
+    bool active;
+    bool shown = false;
+};
+
+// --jobs: a whole number from 1 to 1024; false when the text is not one.
+bool parseJobCount(const QString& text, int* jobs);
 
 // Parses a command's arguments; "--" ends the options, so a file may be named "-h". Every
 // command knows -h/--help. On a parse error the message and the command's help go to

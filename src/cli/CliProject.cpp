@@ -6,6 +6,7 @@
 #include "calc/WizardFields.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
+#include "exchange/ProjectEstimate.h"
 #include "files/ProjectFile.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
@@ -52,6 +53,8 @@ public:
             prefix + QStringLiteral("... and %1 more").arg(problems - ProblemsShown), Buttons::Ok);
     }
     qint64 problemCount() const { return problems; }
+    // Questions that were asked but are not told one by one.
+    void countQuestions(qint64 count) { problems += count; }
 
 private:
     QString prefix;
@@ -77,11 +80,8 @@ int loadAndCalculateProject(const QString& fileName) {
     const bool skipped = messages.problemCount() > 0;
     if (Shared.FileAppType != 1 && Shared.FileAppType != 2) {
         // A cooling tower file reads, but there is no estimation for it.
-        platform::desktop().message(
-            platform::Icon::Error,
-            QStringLiteral("This file holds a cooling tower application; only fan and pump "
-                           "projects can be calculated."),
-            platform::Buttons::Ok);
+        platform::desktop().message(platform::Icon::Error, notFanOrPumpMessage(),
+                                    platform::Buttons::Ok);
         return CliProjectUnreadable;
     }
     Shared.AppType = Shared.FileAppType;
@@ -101,4 +101,37 @@ int loadAndCalculateProject(const QString& fileName) {
     CalculateEnergy(Shared.AppType);
     ShowSavings(Shared.AppType);
     return skipped ? CliProjectLinesSkipped : CliProjectOk;
+}
+
+int tellProjectOutcome(const QString& fileName, const std::vector<ProjectMessage>& messages,
+                       qint64 questionCount, EstimateStatus status, const QString& problem) {
+    ProjectMessages told(fileName);
+    qint64 questionsKept = 0;
+    for (const ProjectMessage& message : messages)
+        questionsKept += message.buttons == platform::Buttons::OkCancel;
+    // Every message but the questions comes at the end of a read.
+    bool countedTheRest = false;
+    for (const ProjectMessage& message : messages) {
+        if (message.buttons != platform::Buttons::OkCancel && !countedTheRest) {
+            told.countQuestions(questionCount - questionsKept);
+            countedTheRest = true;
+        }
+        told.message(message.icon, message.text, message.buttons);
+    }
+    if (!countedTheRest)
+        told.countQuestions(questionCount - questionsKept);
+    told.tellCount();
+    switch (status) {
+    case EstimateStatus::Unreadable:
+        return CliProjectUnreadable;
+    case EstimateStatus::NotFanOrPump:
+        told.message(platform::Icon::Error, problem, platform::Buttons::Ok);
+        return CliProjectUnreadable;
+    case EstimateStatus::DutyNot100:
+        told.message(platform::Icon::Error, problem, platform::Buttons::Ok);
+        return CliProjectDutyFailed;
+    case EstimateStatus::Ok:
+        break;
+    }
+    return questionCount > 0 ? CliProjectLinesSkipped : CliProjectOk;
 }

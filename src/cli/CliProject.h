@@ -1,6 +1,11 @@
 #pragma once
 
+#include "exchange/ProjectEstimate.h"
+#include "files/ProjectFile.h"
+
 #include <QString>
+
+#include <vector>
 
 // Everything `enervane-cli calc` does before it prints: the shared state and parameter table
 // of a fresh program, the setup from the settings store, the file read into the parameter
@@ -20,6 +25,13 @@ enum CliProjectStatus {
 constexpr int ProblemsShown = 10;
 
 int loadAndCalculateProject(const QString& fileName);
+
+// What reading a project into a snapshot and calculating it away from the program's state
+// found, told on standard error exactly as loadAndCalculateProject tells it (the file's
+// messages, the first ProblemsShown questions and the count of the others, then why it cannot
+// be calculated); returns the same status.
+int tellProjectOutcome(const QString& fileName, const std::vector<ProjectMessage>& messages,
+                       qint64 questionCount, EstimateStatus status, const QString& problem);
 
 // True when the project was calculated, whether or not lines of it were skipped.
 constexpr bool projectCalculated(int status) {

@@ -11,11 +11,11 @@ using A = AnalysisInputs;
 
 // clang-format off
 constexpr AnalysisInput Inputs[AnalysisInputCount] = {
-    {&A::StaticHeadPercent,      "STATIC HEAD",     "StaticHeadPercent",      "static-head",     "percent of the design head", 0,   90, 1, true},
-    {&A::ServiceLifeYears,       "SERVICE LIFE",    "ServiceLifeYears",       "service-life",    "years",                      1,   40, 0, false},
-    {&A::EscalationPercent,      "ESCALATION",      "EscalationPercent",      "escalation",      "percent per year",           -10, 20, 2, false},
-    {&A::DiscountRatePercent,    "DISCOUNT RATE",   "DiscountRatePercent",    "discount-rate",   "percent per year",           0,   30, 2, false},
-    {&A::EmissionFactorKgPerKWh, "EMISSION FACTOR", "EmissionFactorKgPerKWh", "emission-factor", "kg CO2 per kWh",             0,   2,  4, false},
+    {&A::StaticHeadPercent,      "STATIC HEAD",     "StaticHeadPercent",      "static-head",     "percent of the design head", 0,   90, 1, true,  "Static head"},
+    {&A::ServiceLifeYears,       "SERVICE LIFE",    "ServiceLifeYears",       "service-life",    "years",                      1,   40, 0, false, "Service life"},
+    {&A::EscalationPercent,      "ESCALATION",      "EscalationPercent",      "escalation",      "percent per year",           -10, 20, 2, false, "Energy price escalation"},
+    {&A::DiscountRatePercent,    "DISCOUNT RATE",   "DiscountRatePercent",    "discount-rate",   "percent per year",           0,   30, 2, false, "Discount rate"},
+    {&A::EmissionFactorKgPerKWh, "EMISSION FACTOR", "EmissionFactorKgPerKWh", "emission-factor", "kg CO2 per kWh",             0,   2,  4, false, "Emission factor"},
 };
 // clang-format on
 

@@ -42,6 +42,7 @@ struct AnalysisInput {
     int decimals;              // the precision the input is kept with
     bool fileMissingReadsZero; // a file without the line was made when no static head existed
                                // (the cube law), so it reads 0 rather than the setup default
+    const char* label;         // in the exported tables: "Static head"
 
     // The settings entry with the default for new projects (ANALYSIS, STATICHEAD ..).
     const Setting& setting() const;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -108,6 +109,29 @@ int writeInPlace(const QByteArray& path, const QByteArray& content) {
     return error;
 }
 
+// A fresh file beside the target that only this call uses. It is made with the permissions of
+// a new file (0666 less the umask, which the system applies itself): the umask is never read
+// by setting it, which would change it for a moment for every thread of the program, so that
+// a file another thread makes in that moment would be open to everyone.
+int createTemporary(const QByteArray& folder, QByteArray* name, int* fd) {
+    static constexpr char Letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray candidate = folder + QByteArray(".enervane-save-");
+        for (int i = 0; i < 8; ++i)
+            candidate +=
+                Letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof Letters) - 1)];
+        *fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (*fd >= 0) {
+            *name = candidate;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
 } // namespace
 
 int writeFileAtomically(const QString& fileName, const QByteArray& content) {
@@ -120,7 +144,6 @@ int writeFileAtomically(const QString& fileName, const QByteArray& content) {
     // The new file gets the permissions of the one it replaces, or those of a new file.
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
-    mode_t mode = 0;
     if (exists) {
         if (!S_ISREG(existing.st_mode))
             return NotRegularFileError;
@@ -129,24 +152,19 @@ int writeFileAtomically(const QString& fileName, const QByteArray& content) {
             return EACCES;
         if (::access(target.constData(), W_OK) != 0)
             return errno;
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
     }
 
     const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temporary =
-        (slash < 0 ? QByteArray() : target.left(slash + 1)) + QByteArray(".enervane-save-XXXXXX");
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
+    QByteArray temporary;
+    int fd = -1;
+    if (const int error =
+            createTemporary(slash < 0 ? QByteArray() : target.left(slash + 1), &temporary, &fd)) {
         if (exists && (error == EACCES || error == EPERM))
             return writeInPlace(target, content);
         return error;
     }
-    ::fchmod(fd, mode);
+    if (exists)
+        ::fchmod(fd, existing.st_mode & 07777);
     int error = writeAndSync(fd, content);
     if (::close(fd) != 0 && error == 0)
         error = errno;

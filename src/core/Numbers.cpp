@@ -2,6 +2,8 @@
 
 #include "core/SharedState.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -160,7 +162,15 @@ QString formatFixedShort(double value, int decimals) {
     return text;
 }
 
+NumberMarks currentNumberMarks() {
+    return NumberMarks{Shared.ThousandsMark, Shared.CurrencySymbol};
+}
+
 QString FormatThousands(int decimals, float value) {
+    return FormatThousands(decimals, value, Shared.ThousandsMark);
+}
+
+QString FormatThousands(int decimals, float value, QChar thousandsMark) {
     QString sign;
     float magnitude = value;
     if (value < 0) {
@@ -185,13 +195,33 @@ QString FormatThousands(int decimals, float value) {
         position -= 3;
         if (position <= 0)
             break;
-        text.insert(position, Shared.ThousandsMark);
+        text.insert(position, thousandsMark);
     }
     return sign + text;
 }
 
 QString moneyText(double value, int decimals) {
-    return Shared.CurrencySymbol + FormatThousands(decimals, static_cast<float>(value));
+    return moneyText(value, decimals, currentNumberMarks());
+}
+
+QString moneyText(double value, int decimals, const NumberMarks& marks) {
+    return marks.CurrencySymbol +
+           FormatThousands(decimals, static_cast<float>(value), marks.ThousandsMark);
+}
+
+QString wholeNumberText(qint64 value, QChar thousandsMark) {
+    QString digits = QString::number(value);
+    const qsizetype first = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype position = digits.size() - 3; position > first; position -= 3)
+        digits.insert(position, thousandsMark);
+    return digits;
+}
+
+QString roundTripText(double value) {
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    // The text QJsonDocument writes for a double.
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 double fieldNumber(const QString& text) {

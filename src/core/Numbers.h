@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 // Every number the program reads from a text or writes as one goes through here: the
@@ -30,8 +31,29 @@ QString formatFixed(double value, int decimals);
 // trailing point are dropped ("2.5", "30", "0.373", "-10").
 QString formatFixedShort(double value, int decimals);
 
+// The marks of the texts the program shows numbers in: the locale's thousands separator and the
+// currency symbol. Work that runs away from the program's state (several projects at once)
+// takes them as a value instead of from SharedState.
+struct NumberMarks {
+    QChar ThousandsMark = QLatin1Char(',');
+    QString CurrencySymbol = QStringLiteral("$");
+};
+// The marks the program uses now (SharedState::ThousandsMark, SharedState::CurrencySymbol).
+NumberMarks currentNumberMarks();
+
 // The value (taken as a 32-bit float) with 0 to 2 decimals, a point as decimal mark and
 // the locale's thousands separator (SharedState::ThousandsMark); halves away from zero.
 QString FormatThousands(int decimals, float value);
+// The same with the given thousands separator.
+QString FormatThousands(int decimals, float value, QChar thousandsMark);
 // Money text: the currency symbol, then the whole amount with separators ($-712).
 QString moneyText(double value, int decimals = 0);
+QString moneyText(double value, int decimals, const NumberMarks& marks);
+
+// A whole number with a separator between every group of three digits ("8,760", "1,000,000").
+QString wholeNumberText(qint64 value, QChar thousandsMark);
+
+// The shortest text that reads back as exactly the same double, with a point as decimal mark
+// ("0.1", "8760", "1e-05"): the numbers of the command line's JSON and of the exported tables.
+// A value that is not finite gives "0", as in the JSON.
+QString roundTripText(double value);

@@ -26,6 +26,24 @@ constexpr Definition Definitions[20] = {
     {11, 0, 100, 1},       {6, 0, 100, 1},    {0, 0, 100, 1},    {1, 0, 1, 1},
 };
 
+ParameterRecord makeRecord(int number, const char listId[2], int tagNumber, const QString& unitText,
+                           const QString& formatText, float defaultValue, float minimum,
+                           float maximum, float rangeStep, int editType) {
+    ParameterRecord record;
+    record.number = static_cast<std::uint16_t>(number);
+    record.listId[0] = listId[0];
+    record.listId[1] = listId[1];
+    record.tagNumber = static_cast<std::uint16_t>(tagNumber);
+    record.unitText = unitText.left(38);
+    record.formatText = formatText.left(10);
+    record.value = defaultValue;
+    record.minimum = minimum;
+    record.maximum = maximum;
+    record.rangeStep = rangeStep;
+    record.editType = static_cast<std::uint8_t>(editType);
+    return record;
+}
+
 void fatal(const QString& text) {
     platform::desktop().message(platform::Icon::Error, text, platform::Buttons::Ok);
     platform::desktop().endProgram(1);
@@ -71,17 +89,8 @@ void DefineParameter(int number, const char listId[2], int tagNumber, const QStr
         return;
     }
 
-    record.number = static_cast<std::uint16_t>(number);
-    record.listId[0] = listId[0];
-    record.listId[1] = listId[1];
-    record.tagNumber = static_cast<std::uint16_t>(tagNumber);
-    record.unitText = unitText.left(38);
-    record.formatText = formatText.left(10);
-    record.value = defaultValue;
-    record.minimum = minimum;
-    record.maximum = maximum;
-    record.rangeStep = rangeStep;
-    record.editType = static_cast<std::uint8_t>(editType);
+    record = makeRecord(number, listId, tagNumber, unitText, formatText, defaultValue, minimum,
+                        maximum, rangeStep, editType);
     if (slotValid) {
         Params.live[number] = record;
         Params.shadow[number] = record;
@@ -94,6 +103,16 @@ void DefineAllParameters() {
         DefineParameter(n, "A1", n, QString(), QString(), d.defaultValue, d.minimum, d.maximum,
                         d.rangeStep, 0);
     }
+}
+
+std::vector<std::optional<ParameterRecord>> definedParameters() {
+    std::vector<std::optional<ParameterRecord>> records(21);
+    for (int n = 1; n <= 20; ++n) {
+        const Definition& d = Definitions[n - 1];
+        records[static_cast<std::size_t>(n)] = makeRecord(
+            n, "A1", n, QString(), QString(), d.defaultValue, d.minimum, d.maximum, d.rangeStep, 0);
+    }
+    return records;
 }
 
 void clearParameters() {

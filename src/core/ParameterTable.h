@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // One numbered input of an estimation: its limits, display resolution, current value and
 // the identity under which project files carry it.
@@ -25,11 +26,14 @@ struct ParameterRecord {
 
 constexpr int MaxParameters = 300;
 
+// The slots of a table, numbered from 1 (slot 0 stays empty).
+using ParameterSlots = std::array<std::optional<ParameterRecord>, MaxParameters + 1>;
+
 // The live table and its shadow copy, slots numbered from 1. The shadow keeps the
 // definition values for the whole run; only the project reader's check pass reads it.
 struct ParameterTable {
-    std::array<std::optional<ParameterRecord>, MaxParameters + 1> live{};
-    std::array<std::optional<ParameterRecord>, MaxParameters + 1> shadow{};
+    ParameterSlots live{};
+    ParameterSlots shadow{};
     int count = 0;
 };
 
@@ -42,6 +46,10 @@ void DefineParameter(int number, const char listId[2], int tagNumber, const QStr
                      float rangeStep, int editType);
 // The twenty parameters of an estimation, in the order of their numbers.
 void DefineAllParameters();
+// The records DefineAllParameters defines, at their defaults, by number (element 0 stays
+// empty), without touching the program's table: a project read away from the program's state
+// starts from these.
+std::vector<std::optional<ParameterRecord>> definedParameters();
 // Empties the table (program start and tests).
 void clearParameters();
 

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,15 +91,6 @@ constexpr CustomerFields::Field FieldOrder[CustomerFields::Count] = {
 
 constexpr char CtrlZ = 26;
 
-ParameterRecord* recordAt(ParameterTableKind table, int position) {
-    if (position < 1 || position > MaxParameters)
-        return nullptr;
-    auto& slot = table == ParameterTableKind::Live
-                     ? Params.live[static_cast<std::size_t>(position)]
-                     : Params.shadow[static_cast<std::size_t>(position)];
-    return slot ? &*slot : nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Writer
 
@@ -129,39 +121,16 @@ QString oneLine(QString text) {
     return text;
 }
 
-QByteArray projectContent() {
-    QStringList lines;
-    lines << QString::fromLatin1(FileInfoHeader) << QString();
-    lines << QStringLiteral("FILE TYPE  : ") + Shared.FileTypeText + QLatin1Char(' ') +
-                 Shared.VersionText;
-    lines << QStringLiteral("DATE       : ") +
-                 QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    // The lifetime inputs, in lines that readers which do not know them pass over.
-    for (int i = 0; i < AnalysisInputCount; ++i) {
-        const AnalysisInput& input = analysisInput(i);
-        lines << QString::fromLatin1(input.fileKey) + QStringLiteral(": ") +
-                     analysisValueText(input, Analysis.*input.value);
+// The application line of a project: FAN, PUMP or COOLING TOWER.
+QString applicationLine(int app) {
+    switch (app) {
+    case 2:
+        return QStringLiteral("PUMP");
+    case 3:
+        return QStringLiteral("COOLING TOWER");
+    default:
+        return QStringLiteral("FAN");
     }
-    lines << QString() << QString::fromLatin1(ApplicationHeader) << QString();
-    lines << Shared.AppTypeText << QString();
-    lines << QString::fromLatin1(IncentiveHeader) << QString();
-    lines << QString::fromLatin1(DataHeader) << QString();
-    const int count = ParameterCount();
-    for (int i = 1; i <= count && i <= 999; ++i) {
-        if (const ParameterRecord* record = recordAt(ParameterTableKind::Live, i))
-            lines << parameterLine(i, *record);
-    }
-    lines << QString() << QString::fromLatin1(InfoHeader);
-    for (CustomerFields::Field field : FieldOrder)
-        lines << oneLine(customerFields().text(field));
-
-    QByteArray content;
-    content.reserve(2048);
-    for (const QString& line : lines) {
-        content += encodeWindows1252(line);
-        content += "\r\n";
-    }
-    return content;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,16 +264,33 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Where one read puts what it finds and how it asks. The window's read fills the program's
+// tables and asks the user; a read into a snapshot fills the snapshot and answers OK itself.
+struct ReadContext {
+    std::span<std::optional<ParameterRecord>> records; // the table, by position from 1
+    int parameterCount = 0;
+    ReadMode mode = ReadMode::Load;
+    const AnalysisInputs& setupDefaults; // the lifetime inputs of a file without their lines
+    std::function<Answer(Icon, const QString&, Buttons)> message;
+    std::function<void()> beep;
+    std::array<QString, 20>& infoTextLines;
+    int& fileAppType;
+    // Set by a load that reads the whole file.
+    std::array<QString, CustomerFields::Count>& customer;
+    AnalysisInputs& analysis;
+};
+
+// The one reading of a project file, whatever it reads into.
 class ProjectReader {
 public:
-    ProjectReader(ParameterTableKind table, ReadMode mode) : table(table), mode(mode) {}
+    explicit ProjectReader(ReadContext& context) : c(context), mode(context.mode) {}
 
     // Reads every line; `close` closes the source and returns 0 or an error code.
     bool read(LineReader& lines, const std::function<int()>& close) {
         Line line;
         for (;;) {
             if (abort) {
-                ShowIoError(close());
+                ioError(close());
                 return false;
             }
             int error = 0;
@@ -312,19 +298,19 @@ public:
             if (result == LineReader::End)
                 break;
             if (result == LineReader::Failed) {
-                ShowIoError(error);
+                ioError(error);
                 close();
                 return false;
             }
             ++lineCounter;
             act(line);
         }
-        if (ShowIoError(close()))
+        if (ioError(close()))
             return false;
         if (abort)
             return false;
         if (!applicationFound) {
-            platform::desktop().message(
+            c.message(
                 Icon::Error,
                 QStringLiteral("Application Information is Missing! Unable to load this file."),
                 Buttons::Ok);
@@ -332,25 +318,40 @@ public:
         }
         if (mode == ReadMode::Load) {
             for (int i = 0; i < CustomerFields::Count; ++i)
-                customerFields().setText(FieldOrder[i],
-                                         Shared.InfoTextLines[static_cast<std::size_t>(i)]);
-            if (!incentiveFound && ParameterCount() >= 20) {
-                if (ParameterRecord* incentive = recordAt(table, 20))
+                c.customer[static_cast<std::size_t>(FieldOrder[i])] =
+                    c.infoTextLines[static_cast<std::size_t>(i)];
+            if (!incentiveFound && c.parameterCount >= 20) {
+                if (ParameterRecord* incentive = record(20))
                     incentive->value = 0; // yearly incentive
             }
             for (int i = 0; i < AnalysisInputCount; ++i) {
                 const AnalysisInput& input = analysisInput(i);
                 const auto& found = analysis[static_cast<std::size_t>(i)];
-                Analysis.*input.value = found ? *found
-                                        : input.fileMissingReadsZero
-                                            ? 0.0
-                                            : Setup.AnalysisDefaults.*input.value;
+                c.analysis.*input.value = found ? *found
+                                          : input.fileMissingReadsZero
+                                              ? 0.0
+                                              : c.setupDefaults.*input.value;
             }
         }
         return true;
     }
 
 private:
+    ParameterRecord* record(int position) {
+        if (position < 1 || position >= static_cast<int>(c.records.size()))
+            return nullptr;
+        auto& slot = c.records[static_cast<std::size_t>(position)];
+        return slot ? &*slot : nullptr;
+    }
+
+    // The system's text for a file error (warning, OK); false for 0.
+    bool ioError(int code) {
+        if (code == 0)
+            return false;
+        c.message(Icon::Warning, ioErrorText(code), Buttons::Ok);
+        return true;
+    }
+
     void act(const Line& line) {
         ParameterLine parameter;
         const Kind kind = classify(line, parameter);
@@ -360,12 +361,12 @@ private:
                 store(parameter);
             break;
         case Kind::InfoText:
-            Shared.InfoTextLines[static_cast<std::size_t>(infoCount - 1)] =
+            c.infoTextLines[static_cast<std::size_t>(infoCount - 1)] =
                 decodeWindows1252(line.raw, std::min(line.rawLength, 60));
             break;
         case Kind::SyntaxError:
         case Kind::ZeroLineNumber:
-            platform::desktop().beep();
+            c.beep();
             ask(Icon::Question, QStringLiteral("Error in line : ") + QString::number(lineCounter) +
                                     QStringLiteral(" !"));
             break;
@@ -373,7 +374,7 @@ private:
         case Kind::Pump:
         case Kind::CoolingTower:
             applicationFound = true;
-            Shared.FileAppType = kind == Kind::Fan ? 1 : kind == Kind::Pump ? 2 : 3;
+            c.fileAppType = kind == Kind::Fan ? 1 : kind == Kind::Pump ? 2 : 3;
             break;
         case Kind::IncentiveLine:
             incentiveFound = true;
@@ -386,7 +387,7 @@ private:
 
     // Shows an OK/Cancel message; Cancel aborts the read.
     void ask(Icon icon, const QString& text) {
-        if (platform::desktop().message(icon, text, Buttons::OkCancel) == Answer::Cancel)
+        if (c.message(icon, text, Buttons::OkCancel) == Answer::Cancel)
             abort = true;
     }
 
@@ -533,7 +534,7 @@ private:
     }
 
     void store(const ParameterLine& parameter) {
-        if (parameter.lineNumber > ParameterCount()) {
+        if (parameter.lineNumber > c.parameterCount) {
             ask(Icon::Question, QStringLiteral("Line/Parameter # out of range !"));
             return;
         }
@@ -542,26 +543,25 @@ private:
                              QString::fromLatin1(parameter.tagText, 2);
         const auto value = static_cast<float>(parameter.value);
         bool matched = false;
-        const int count = ParameterCount();
-        for (int i = 1; i <= count; ++i) {
-            ParameterRecord* record = recordAt(table, i);
-            if (!record || record->listId[0] != parameter.listId[0] ||
-                record->listId[1] != parameter.listId[1] || record->tagNumber != parameter.tag)
+        for (int i = 1; i <= c.parameterCount; ++i) {
+            ParameterRecord* slot = record(i);
+            if (!slot || slot->listId[0] != parameter.listId[0] ||
+                slot->listId[1] != parameter.listId[1] || slot->tagNumber != parameter.tag)
                 continue;
             matched = true;
-            if (value < record->minimum || value > record->maximum) {
+            if (value < slot->minimum || value > slot->maximum) {
                 ask(Icon::Error, name + QStringLiteral(" out of range !"));
                 if (abort)
                     return;
             } else {
-                record->value = value;
+                slot->value = value;
             }
         }
         if (!matched)
             ask(Icon::Error, name + QStringLiteral(" does not match !"));
     }
 
-    const ParameterTableKind table;
+    ReadContext& c;
     const ReadMode mode;
     Section section = Section::None;
     qint64 lineCounter = 0;
@@ -572,46 +572,50 @@ private:
     std::array<std::optional<double>, AnalysisInputCount> analysis{}; // as read, or none
 };
 
-void emptyInfoTextLines() {
-    for (QString& line : Shared.InfoTextLines)
-        line.clear();
+// Feeds a LineReader from the bytes of a project held in memory.
+LineReader::Source memorySource(const QByteArray& data, qsizetype& offset) {
+    return [&data, &offset](char* buffer, qint64 size) -> qint64 {
+        const qint64 n = std::min<qint64>(size, data.size() - offset);
+        std::memcpy(buffer, data.constData() + offset, static_cast<size_t>(n));
+        offset += n;
+        return n;
+    };
 }
 
-} // namespace
-
-bool WriteProjectFile(const QString& fileName) {
-    if (showFileWriteError(fileName, writeFileAtomically(fileName, projectContent())))
-        return false;
-    platform::desktop().message(Icon::Information, QStringLiteral("Estimation Saved!"),
-                                Buttons::Ok);
-    return true;
-}
-
-bool ReadProjectFile(const QString& fileName, ParameterTableKind table, ReadMode mode) {
-    emptyInfoTextLines();
+// Opens a project file for reading; -1 with the error code in `error`. Only a regular file is a
+// project: a pipe or a device such as /dev/zero could feed the reader for ever, and it is opened
+// without waiting, so that a named pipe cannot block the program.
+int openProject(const QString& fileName, int& error) {
     const QByteArray path = QFile::encodeName(fileName);
-    // Opened without waiting, so that a named pipe cannot block the program.
     const int fd =
         path.isEmpty() ? -1 : ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        ShowIoError(path.isEmpty() ? ENOENT : errno);
-        return false;
+        error = path.isEmpty() ? ENOENT : errno;
+        return -1;
     }
-    // Only a regular file is a project: a pipe or a device such as /dev/zero could feed the
-    // reader for ever.
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        ShowIoError(error);
-        return false;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Reads the file into the context, as ReadProjectFile reads it.
+bool readFile(const QString& fileName, ReadContext& context) {
+    int error = 0;
+    const int fd = openProject(fileName, error);
+    if (fd < 0) {
+        context.message(Icon::Warning, ioErrorText(error), Buttons::Ok);
+        return false;
+    }
     LineReader lines([fd](char* buffer, qint64 size) -> qint64 {
         return ::read(fd, buffer, static_cast<size_t>(size));
     });
     bool closed = false;
-    ProjectReader reader(table, mode);
+    ProjectReader reader(context);
     return reader.read(lines, [&]() -> int {
         if (closed)
             return 0;
@@ -620,17 +624,163 @@ bool ReadProjectFile(const QString& fileName, ParameterTableKind table, ReadMode
     });
 }
 
-bool readProjectData(const QByteArray& data, ParameterTableKind table, ReadMode mode) {
-    emptyInfoTextLines();
+bool readData(const QByteArray& data, ReadContext& context) {
     qsizetype offset = 0;
-    LineReader lines([&](char* buffer, qint64 size) -> qint64 {
-        const qint64 n = std::min<qint64>(size, data.size() - offset);
-        std::memcpy(buffer, data.constData() + offset, static_cast<size_t>(n));
-        offset += n;
-        return n;
-    });
-    ProjectReader reader(table, mode);
+    LineReader lines(memorySource(data, offset));
+    ProjectReader reader(context);
     return reader.read(lines, [] { return 0; });
+}
+
+// A read of the program's own: into the live or shadow table, the user asked through the
+// desktop, the info lines and application into the shared state, and after a whole load the
+// customer fields and the lifetime inputs into the program.
+template <typename Read>
+bool readIntoProgram(ParameterTableKind table, ReadMode mode, Read readWith) {
+    for (QString& line : Shared.InfoTextLines)
+        line.clear();
+    std::array<QString, CustomerFields::Count> customer{};
+    ReadContext context{
+        .records =
+            table == ParameterTableKind::Live ? std::span(Params.live) : std::span(Params.shadow),
+        .parameterCount = ParameterCount(),
+        .mode = mode,
+        .setupDefaults = Setup.AnalysisDefaults,
+        .message = [](Icon icon, const QString& text,
+                      Buttons buttons) { return platform::desktop().message(icon, text, buttons); },
+        .beep = [] { platform::desktop().beep(); },
+        .infoTextLines = Shared.InfoTextLines,
+        .fileAppType = Shared.FileAppType,
+        .customer = customer,
+        .analysis = Analysis,
+    };
+    const bool read = readWith(context);
+    if (read && mode == ReadMode::Load) {
+        for (int field = 0; field < CustomerFields::Count; ++field)
+            customerFields().setText(static_cast<CustomerFields::Field>(field),
+                                     customer[static_cast<std::size_t>(field)]);
+    }
+    return read;
+}
+
+// A read into a snapshot: every question is answered OK, as the command line answers it, and
+// kept in the snapshot (the first `keptQuestions` of them with their texts).
+template <typename Read>
+ProjectSnapshot readIntoSnapshot(const AnalysisInputs& setupDefaults, int keptQuestions,
+                                 Read readWith) {
+    ProjectSnapshot project;
+    project.parameters = definedParameters();
+    project.analysis = setupDefaults;
+    AnalysisInputs analysis = setupDefaults;
+    ReadContext context{
+        .records = std::span(project.parameters),
+        .parameterCount = static_cast<int>(project.parameters.size()) - 1,
+        .mode = ReadMode::Load,
+        .setupDefaults = setupDefaults,
+        .message =
+            [&project, keptQuestions](Icon icon, const QString& text, Buttons buttons) {
+                const bool question = buttons == Buttons::OkCancel;
+                if (question && ++project.questionCount > keptQuestions)
+                    return Answer::Ok;
+                project.messages.push_back({icon, text, buttons});
+                return Answer::Ok;
+            },
+        .beep = [] {},
+        .infoTextLines = project.InfoTextLines,
+        .fileAppType = project.app,
+        .customer = project.customer,
+        .analysis = analysis,
+    };
+    project.read = readWith(context);
+    if (project.read)
+        project.analysis = analysis;
+    return project;
+}
+
+} // namespace
+
+ProjectFileStamp currentProjectFileStamp() {
+    return {Shared.FileTypeText, Shared.VersionText,
+            QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)};
+}
+
+ProjectSnapshot currentProjectSnapshot() {
+    ProjectSnapshot project;
+    project.app = Shared.AppTypeText == QLatin1String("PUMP") ? 2 : 1;
+    const int count = ParameterCount();
+    project.parameters.resize(static_cast<std::size_t>(std::max(count, 0)) + 1);
+    for (int i = 1; i <= count && i <= MaxParameters; ++i)
+        project.parameters[static_cast<std::size_t>(i)] = Params.live[static_cast<std::size_t>(i)];
+    project.InfoTextLines = Shared.InfoTextLines;
+    for (int field = 0; field < CustomerFields::Count; ++field)
+        project.customer[static_cast<std::size_t>(field)] =
+            customerFields().text(static_cast<CustomerFields::Field>(field));
+    project.analysis = Analysis;
+    return project;
+}
+
+QByteArray projectFileContent(const ProjectSnapshot& project, const ProjectFileStamp& stamp) {
+    QStringList lines;
+    lines << QString::fromLatin1(FileInfoHeader) << QString();
+    lines << QStringLiteral("FILE TYPE  : ") + stamp.fileType + QLatin1Char(' ') + stamp.version;
+    lines << QStringLiteral("DATE       : ") + stamp.date;
+    // The lifetime inputs, in lines that readers which do not know them pass over.
+    for (int i = 0; i < AnalysisInputCount; ++i) {
+        const AnalysisInput& input = analysisInput(i);
+        lines << QString::fromLatin1(input.fileKey) + QStringLiteral(": ") +
+                     analysisValueText(input, project.analysis.*input.value);
+    }
+    lines << QString() << QString::fromLatin1(ApplicationHeader) << QString();
+    lines << applicationLine(project.app) << QString();
+    lines << QString::fromLatin1(IncentiveHeader) << QString();
+    lines << QString::fromLatin1(DataHeader) << QString();
+    const int count = static_cast<int>(project.parameters.size()) - 1;
+    for (int i = 1; i <= count && i <= 999; ++i) {
+        if (const auto& record = project.parameters[static_cast<std::size_t>(i)])
+            lines << parameterLine(i, *record);
+    }
+    lines << QString() << QString::fromLatin1(InfoHeader);
+    for (CustomerFields::Field field : FieldOrder)
+        lines << oneLine(project.customer[static_cast<std::size_t>(field)]);
+
+    QByteArray content;
+    content.reserve(2048);
+    for (const QString& line : lines) {
+        content += encodeWindows1252(line);
+        content += "\r\n";
+    }
+    return content;
+}
+
+bool WriteProjectFile(const QString& fileName) {
+    const QByteArray content =
+        projectFileContent(currentProjectSnapshot(), currentProjectFileStamp());
+    if (showFileWriteError(fileName, writeFileAtomically(fileName, content)))
+        return false;
+    platform::desktop().message(Icon::Information, QStringLiteral("Estimation Saved!"),
+                                Buttons::Ok);
+    return true;
+}
+
+bool ReadProjectFile(const QString& fileName, ParameterTableKind table, ReadMode mode) {
+    return readIntoProgram(table, mode,
+                           [&](ReadContext& context) { return readFile(fileName, context); });
+}
+
+bool readProjectData(const QByteArray& data, ParameterTableKind table, ReadMode mode) {
+    return readIntoProgram(table, mode,
+                           [&](ReadContext& context) { return readData(data, context); });
+}
+
+ProjectSnapshot readProjectSnapshot(const QString& fileName, const AnalysisInputs& setupDefaults,
+                                    int keptQuestions) {
+    return readIntoSnapshot(setupDefaults, keptQuestions,
+                            [&](ReadContext& context) { return readFile(fileName, context); });
+}
+
+ProjectSnapshot readProjectSnapshotData(const QByteArray& data, const AnalysisInputs& setupDefaults,
+                                        int keptQuestions) {
+    return readIntoSnapshot(setupDefaults, keptQuestions,
+                            [&](ReadContext& context) { return readData(data, context); });
 }
 
 QString projectFolder() {

@@ -31,16 +31,20 @@ const QString Disclaimer =
                    "responsibility for the accuracy of the supplied data on this report.");
 
 // The title banner: the maker's mark above the product title, 432 x 95 pixels, kept as a
-// vector picture so that it prints sharp.
+// vector picture so that it prints sharp. It is drawn once per thread: a picture is read as it
+// plays, so threads that paint reports at the same time each play their own.
 QPicture titleBanner() {
-    initReportArt();
-    QSvgRenderer svg(QStringLiteral(":/reports/banner.svg"));
-    QPicture picture;
-    QPainter painter(&picture);
-    svg.render(&painter, QRectF(0, 0, 432, 95));
-    painter.end();
-    picture.setBoundingRect(QRect(0, 0, 432, 95));
-    return picture;
+    thread_local const QPicture banner = [] {
+        initReportArt();
+        QSvgRenderer svg(QStringLiteral(":/reports/banner.svg"));
+        QPicture picture;
+        QPainter painter(&picture);
+        svg.render(&painter, QRectF(0, 0, 432, 95));
+        painter.end();
+        picture.setBoundingRect(QRect(0, 0, 432, 95));
+        return picture;
+    }();
+    return banner;
 }
 
 class TemplateBuilder {
@@ -306,6 +310,7 @@ ReportInputs currentReportInputs() {
     ReportInputs inputs;
     inputs.AppType = Shared.AppType;
     inputs.CurrencySymbol = Shared.CurrencySymbol;
+    inputs.ThousandsMark = Shared.ThousandsMark;
     inputs.ProductTitle = Shared.ProductTitle;
     inputs.TempFolder = Shared.TempFolder;
     inputs.results = Results;
@@ -358,8 +363,8 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
     const QString& name = object.name;
     const CalcResults& r = inputs.results;
     const bool letterhead = inputs.LetterheadPaper;
-    auto fmt = [](int decimals, double value) {
-        return FormatThousands(decimals, static_cast<float>(value));
+    auto fmt = [&inputs](int decimals, double value) {
+        return FormatThousands(decimals, static_cast<float>(value), inputs.ThousandsMark);
     };
 
     const QString label = copiedLabel(name);
@@ -429,6 +434,11 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
     } else if (name.startsWith(QLatin1String("ENERGY_PICTURE"))) {
         const int n = name.mid(14).toInt();
         object.vector = QPicture();
+        if (n >= 1 && n <= inputs.Graphs.size() && !inputs.Graphs[n - 1].isNull()) {
+            object.vector = inputs.Graphs[n - 1];
+            object.visible = true;
+            return;
+        }
         object.visible = !inputs.TempFolder.isEmpty() &&
                          loadChartPicture(reportPictureFile(inputs.TempFolder, n), object.vector);
         // Pictures 1, 2 and 3 are the cost, hours and time graphs.
@@ -440,6 +450,7 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
 
 ReportDocument buildEnergyReport(const ReportInputs& inputs) {
     ReportDocument report = energyReportTemplate();
+    report.title = inputs.ProductTitle;
     for (ReportObject& object : report.objects)
         EnergyReportBeforePrint(object, inputs);
     return report;

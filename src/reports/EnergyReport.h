@@ -5,7 +5,10 @@
 #include "files/ProjectFile.h"
 #include "reports/ReportDocument.h"
 
+#include <QChar>
 #include <QImage>
+#include <QList>
+#include <QPicture>
 #include <QString>
 
 #include <array>
@@ -32,6 +35,10 @@ struct ReportInputs {
     QString CurrencySymbol = QStringLiteral("$");
     QString ProductTitle;
     QString TempFolder; // where the chart pictures lie; empty: there are none
+    // The three graphs (cost, hours, time) drawn in memory; without them the graphs are read
+    // from TempFolder.
+    QList<QPicture> Graphs;
+    QChar ThousandsMark = QLatin1Char(','); // of the numbers the report writes
     CalcResults results;
     ResultsPage page;
     std::array<QString, CustomerFields::Count> customer{}; // by CustomerFields::Field

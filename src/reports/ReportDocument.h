@@ -60,6 +60,7 @@ struct ReportDocument {
     // In reading order: the order in which someone reads the page, and in which a screen
     // reader reads it.
     QList<ReportObject> objects;
+    QString title; // the document title of a PDF or HTML file (the product title)
 
     // The object with that name; nullptr when there is none.
     ReportObject* find(const QString& name);

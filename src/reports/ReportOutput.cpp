@@ -144,7 +144,7 @@ QByteArray reportFileContent(const ReportDocument& report, ReportExportFormat fo
         content = reportRtf(report);
         break;
     case ReportExportFormat::Html:
-        content = reportHtml(report, Shared.ProductTitle);
+        content = reportHtml(report, report.title);
         break;
     default:
         return reportImageFile(report, imageFormat(format), options, error);

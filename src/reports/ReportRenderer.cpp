@@ -1,7 +1,6 @@
 #include "reports/ReportRenderer.h"
 
 #include "core/PrintableText.h"
-#include "core/SharedState.h"
 #include "reports/Typeface.h"
 
 #include <QBuffer>
@@ -222,7 +221,7 @@ QByteArray reportPdf(const ReportDocument& report) {
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setPageOrientation(QPageLayout::Portrait);
         pdf.setCreator(QStringLiteral(" "));
-        pdf.setTitle(Shared.ProductTitle);
+        pdf.setTitle(report.title);
         QPainter painter(&pdf);
         const QRectF paper(QPointF(0, 0), paperUnits());
         for (int page = 1; page <= ReportPageCount; ++page) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -18,6 +19,35 @@ constexpr double None = std::numeric_limits<double>::quiet_NaN();
 
 CashFlows flowsOf(double initialCost, const QList<double>& yearly) {
     return CashFlows{initialCost, std::vector<double>(yearly.begin(), yearly.end())};
+}
+
+// The rate of return as a plain bisection on netPresentValue between -99 % and 1000 %.
+std::optional<double> bisectedRate(const CashFlows& flows) {
+    if (!(flows.initialCost > 0))
+        return std::nullopt;
+    double low = -0.99;
+    double high = 10.0;
+    double lowValue = netPresentValue(flows, low);
+    const double highValue = netPresentValue(flows, high);
+    if (lowValue == 0)
+        return low;
+    if (highValue == 0)
+        return high;
+    if (!std::isfinite(lowValue) || !std::isfinite(highValue) || (lowValue < 0) == (highValue < 0))
+        return std::nullopt;
+    while (high - low > 1e-12) {
+        const double middle = (low + high) / 2;
+        const double value = netPresentValue(flows, middle);
+        if (value == 0)
+            return middle;
+        if ((value < 0) == (lowValue < 0)) {
+            low = middle;
+            lowValue = value;
+        } else {
+            high = middle;
+        }
+    }
+    return (low + high) / 2;
 }
 
 bool near(double actual, double expected, double tolerance = 1e-9) {
@@ -132,6 +162,30 @@ private slots:
         QFETCH(QList<double>, yearly);
         QFETCH(double, rate);
         compareOptional(internalRateOfReturn(flowsOf(initialCost, yearly)), rate);
+    }
+
+    // The rate of return is the bisection of the present value, step by step: over random cash
+    // flows (long lives, flows that change sign, amounts far apart) it is exactly the rate a
+    // bisection on netPresentValue itself finds.
+    void rateOfReturnIsTheBisectionOfThePresentValue() {
+        std::mt19937_64 random(26);
+        std::uniform_real_distribution<double> unit(0, 1);
+        for (int round = 0; round < 3000; ++round) {
+            CashFlows flows;
+            const double scale = std::pow(10.0, static_cast<int>(unit(random) * 12) - 3);
+            flows.initialCost = scale * unit(random) * 100;
+            const int years = 1 + static_cast<int>(unit(random) * 40);
+            const double growth = unit(random) * 0.6 - 0.3;
+            double flow = scale * (unit(random) * 60 - (round % 5 == 0 ? 40 : 5));
+            for (int t = 0; t < years; ++t) {
+                // Some lives alternate between gains and losses: their present value cancels
+                // so far that the last steps of the bisection lie within rounding of 0.
+                const double sign = round % 3 == 0 && t % 2 == 1 ? -1 : 1;
+                flows.yearly.push_back(sign * flow + (round % 7 == 0 ? -scale * 3 : 0));
+                flow *= 1 + growth;
+            }
+            QCOMPARE(internalRateOfReturn(flows), bisectedRate(flows));
+        }
     }
 
     void discountedPayback_data() {

@@ -166,6 +166,16 @@ private slots:
             savings, incentive, cost, oneTime ? IncentiveKind::OneTime : IncentiveKind::Yearly);
         QCOMPARE(result.text, expected);
         QCOMPARE(result.red, red);
+        // The figure behind the text: the years themselves, or the word.
+        const PaybackFigure figure = paybackFigure(
+            savings, incentive, cost, oneTime ? IncentiveKind::OneTime : IncentiveKind::Yearly);
+        if (expected.endsWith(QLatin1String("Years"))) {
+            QCOMPARE(figure.kind, PaybackKind::Years);
+            QCOMPARE(paybackYearsText(figure.years), expected);
+        } else {
+            QCOMPARE(figure.kind, expected == QLatin1String("Never") ? PaybackKind::Never
+                                                                     : PaybackKind::Immediate);
+        }
     }
 
     void pumpPage() {

@@ -140,6 +140,11 @@ private slots:
         QVERIFY(!t.isEmpty());
         QCOMPARE(t.first(), s.min);
         QTEST(s.label(t.last()), "lastLabel");
+        AxisScale other = s;
+        other.thousandsMark = QLatin1Char('\'');
+        QFETCH(QString, lastLabel);
+        QCOMPARE(other.label(t.last()),
+                 QString(lastLabel).replace(QLatin1Char(','), QLatin1Char('\'')));
     }
 
     void badScalesStayFinite() {
@@ -209,8 +214,8 @@ private slots:
             v.enabled = view > 0;
             v.orthogonal = view == 1;
             v.rotation = 330;
-            const ChartModel m =
-                buildGraphChart(EstimationGraph::Cost, type, v, false, Results, Setup, 1);
+            const ChartModel m = buildGraphChart(EstimationGraph::Cost, type, v, false, Results,
+                                                 Setup, 1, QLatin1Char(','));
             const QRectF r(0, 0, 800, 500);
             const QImage image = renderChartImage(m, QSize(800, 500));
             // The plot and its 3-D box, without the legend to the right of it.
@@ -250,7 +255,8 @@ private slots:
         QFETCH(int, view);
         ChartView3D v;
         v.enabled = view > 0;
-        const ChartModel m = buildGraphChart(EstimationGraph::Cost, 3, v, false, Results, Setup, 1);
+        const ChartModel m = buildGraphChart(EstimationGraph::Cost, 3, v, false, Results, Setup, 1,
+                                             QLatin1Char(','));
         const QRectF r(0, 0, 800, 500);
         const ChartGeometry g = chartFrontGeometry(m, r);
         // The flow axis runs up the left side: 100 % flow at the value 100.
@@ -279,8 +285,8 @@ private slots:
         for (bool pattern : {false, true}) {
             ChartView3D v;
             v.enabled = view > 0;
-            const ChartModel m =
-                buildGraphChart(EstimationGraph::Cost, 5, v, pattern, Results, Setup, 1);
+            const ChartModel m = buildGraphChart(EstimationGraph::Cost, 5, v, pattern, Results,
+                                                 Setup, 1, QLatin1Char(','));
             const QImage image = renderChartImage(m, QSize(800, 500));
             for (int slot = 0; slot < 2; ++slot) {
                 const QPointF c = *chartMarkPosition(m, r, slot, 6); // 60 % flow
@@ -311,8 +317,8 @@ private slots:
         Setup.Custom2Enabled = true;
         ChartView3D flat;
         flat.enabled = false;
-        const ChartModel m =
-            buildGraphChart(EstimationGraph::Cost, 5, flat, true, Results, Setup, 1);
+        const ChartModel m = buildGraphChart(EstimationGraph::Cost, 5, flat, true, Results, Setup,
+                                             1, QLatin1Char(','));
         const QImage grey =
             renderChartImage(m, QSize(800, 500)).convertToFormat(QImage::Format_Grayscale8);
         const QPointF c = *chartMarkPosition(m, QRectF(0, 0, 800, 500), 4, 6);
@@ -330,7 +336,8 @@ private slots:
     void edgeMarkersAreWhole() {
         ChartView3D flat;
         flat.enabled = false;
-        ChartModel m = buildGraphChart(EstimationGraph::Cost, 4, flat, false, Results, Setup, 1);
+        ChartModel m = buildGraphChart(EstimationGraph::Cost, 4, flat, false, Results, Setup, 1,
+                                       QLatin1Char(','));
         const QRectF r(0, 0, 800, 500);
         const QImage image = renderChartImage(m, QSize(800, 500));
         const QPointF origin = *chartMarkPosition(m, r, 0, 0); // (0, 0): the corner

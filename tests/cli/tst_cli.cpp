@@ -481,8 +481,8 @@ private slots:
                                    "--escalation PERCENT", "--discount-rate PERCENT",
                                    "--emission-factor KG", "lifetime", "DiscountedPaybackYears"})
             QVERIFY2(run.out.contains(option), option);
-        QVERIFY(run.out.contains("2 the duty cycle does not add up to 100 % or a lifetime "
-                                 "option's value is\noutside its range"));
+        QVERIFY(run.out.contains("2 the duty cycle does not add up to\n100 % or a lifetime "
+                                 "option's value is outside its range"));
     }
 
 private:

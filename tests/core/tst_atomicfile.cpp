@@ -9,6 +9,10 @@
 
 #include <QDirIterator>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -338,6 +342,38 @@ private slots:
         }
         QCOMPARE(error, 0);
         QCOMPARE(readAll(name), QByteArray("short"));
+    }
+
+    // Threads that write at the same time leave the process's umask alone, and every new file
+    // gets the permissions of a new file.
+    void concurrentWritesKeepTheUmask() {
+        const mode_t mask = ::umask(027);
+        constexpr int Threads = 8;
+        constexpr int Files = 40;
+        std::vector<std::thread> threads;
+        std::atomic<int> failures{0};
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back([&, t] {
+                for (int n = 0; n < Files; ++n)
+                    if (writeFileAtomically(env->file(QStringLiteral("t%1-%2").arg(t).arg(n)),
+                                            "x") != 0)
+                        ++failures;
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        const mode_t during = ::umask(mask);
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(during, mode_t(027));
+        for (int t = 0; t < Threads; ++t)
+            for (int n = 0; n < Files; ++n) {
+                struct stat info {};
+                QCOMPARE(::stat(QFile::encodeName(env->file(QStringLiteral("t%1-%2").arg(t).arg(n)))
+                                    .constData(),
+                                &info),
+                         0);
+                QCOMPARE(info.st_mode & 0777, mode_t(0640));
+            }
+        QCOMPARE(entries().size(), Threads * Files); // no temporary file left
     }
 
     void missingFolder() {

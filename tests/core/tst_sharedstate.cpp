@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTest>
 
 #include <cerrno>
+#include <limits>
 #include <sys/stat.h>
 
 using platform::Buttons;
@@ -182,6 +184,10 @@ private slots:
         QFETCH(QString, text);
         applyLocaleMarks(decimal, thousands);
         QCOMPARE(FormatThousands(decimals, value), text);
+        // The same with the mark given, whatever the program's marks are.
+        const QChar mark = Shared.ThousandsMark;
+        applyLocaleMarks(QStringLiteral("."), QStringLiteral("'"));
+        QCOMPARE(FormatThousands(decimals, value, mark), text);
     }
 
     void moneyTextCases() {
@@ -189,6 +195,44 @@ private slots:
         QCOMPARE(moneyText(-712.3), QStringLiteral("$-712"));
         QCOMPARE(moneyText(180467.4), QStringLiteral("$180,467"));
         QCOMPARE(moneyText(12.144, 2), QStringLiteral("$12.14"));
+        Shared.CurrencySymbol = QStringLiteral("EUR ");
+        QCOMPARE(moneyText(180467.4, 0, NumberMarks{QLatin1Char('.'), QStringLiteral("$")}),
+                 QStringLiteral("$180.467"));
+        QCOMPARE(moneyText(-712.3), QStringLiteral("EUR -712"));
+        QCOMPARE(currentNumberMarks().CurrencySymbol, QStringLiteral("EUR "));
+    }
+
+    void wholeNumberTexts_data() {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("small") << qint64(999) << "999";
+        QTest::newRow("thousand") << qint64(8760) << "8,760";
+        QTest::newRow("million") << qint64(1000000) << "1,000,000";
+        QTest::newRow("beyond three groups") << qint64(1234567890123) << "1,234,567,890,123";
+        QTest::newRow("negative") << qint64(-123456) << "-123,456";
+        QTest::newRow("negative three digits") << qint64(-100) << "-100";
+        QTest::newRow("zero") << qint64(0) << "0";
+    }
+    void wholeNumberTexts() {
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        QCOMPARE(wholeNumberText(value, QLatin1Char(',')), text);
+    }
+
+    // The text reads back as the same double, with a point whatever the locale.
+    void roundTripTexts() {
+        QLocale::setDefault(QLocale(QLocale::German));
+        for (double value : {0.1, 1.0 / 3.0, 8760.0, 103183.78947368421, 1e-5, 1e21, -712.5, 5e-324,
+                             1.7976931348623157e308}) {
+            const QString text = roundTripText(value);
+            QVERIFY2(!text.contains(QLatin1Char(',')), qPrintable(text));
+            double back = 0;
+            QVERIFY2(parseWellFormedNumber(text, &back), qPrintable(text));
+            QCOMPARE(back, value);
+        }
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(roundTripText(8760.0), QStringLiteral("8760"));
+        QCOMPARE(roundTripText(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("0"));
     }
 
     void showIoError() {

@@ -935,6 +935,129 @@ private slots:
         }
     }
 
+    // -- snapshots ---------------------------------------------------------------------------
+
+    void snapshotReadsAsTheProgramReads_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QList<QByteArray> lifetime = head("PUMP");
+        lifetime.insert(4, "STATIC HEAD: 30");
+        lifetime.insert(5, "discount rate : 7.25");
+        lifetime << "P005=A1-05=300.0;"
+                 << "P010=A1-10=50;"
+                 << ""
+                 << "[INFO]"
+                 << "Ann"
+                 << "Engineer";
+        QList<QByteArray> noIncentive = head();
+        noIncentive.removeAt(9); // [INCENTIVE]
+        noIncentive << "P020=A1-20=1;";
+        QList<QByteArray> cooling = head("COOLING TOWER");
+        QList<QByteArray> info = {"a", "b",         "c", "d", "e", "f", "g", "h",
+                                  "i", "Project X", "k", "l", "m", "n", "o", "p"};
+        QTest::newRow("values and customer")
+            << project({"P004=A1-04=12.50;", "P009=A1-09=20000;"}, {"Ann", "Boss", "ACME"});
+        QTest::newRow("pump with lifetime lines") << crlf(lifetime);
+        QTest::newRow("broken, zero, out of range and unknown lines")
+            << project({"P001=A1-01=4", "P000=A1-01=4;", "P005=A1-05=0.1;", "P001=A1-33=4;",
+                        "P400=A1-01=4;", "P002=A1-02=5;"});
+        QTest::newRow("no incentive section") << crlf(noIncentive);
+        QTest::newRow("cooling tower") << crlf(cooling);
+        QTest::newRow("no application") << QByteArray("[INFO]\r\nAnn\r\n");
+        QTest::newRow("sixteen info lines") << project({}, info);
+        QTest::newRow("empty") << QByteArray();
+    }
+    void snapshotReadsAsTheProgramReads() {
+        QFETCH(QByteArray, bytes);
+        Setup.AnalysisDefaults.ServiceLifeYears = 22;
+        // The program's read into a table at the defined values (where the snapshot starts),
+        // every question answered OK.
+        fake->answerEverything(Answer::Ok);
+        const bool programRead = readProjectData(bytes, ParameterTableKind::Live, ReadMode::Load);
+        const QList<FakeDesktop::Message> programMessages = fake->messages;
+        fake->messages.clear();
+        const std::array<QString, 20> infoLines = Shared.InfoTextLines;
+        const AnalysisInputs analysis = Analysis;
+        std::array<float, 21> values{};
+        for (int n = 1; n <= 20; ++n)
+            values[n] = Parameter(n).value;
+        const int fileAppType = Shared.FileAppType;
+        Shared.FileAppType = -7;
+
+        const ProjectSnapshot snapshot = readProjectSnapshotData(bytes, Setup.AnalysisDefaults);
+        QVERIFY(fake->messages.isEmpty()); // the snapshot asks nobody
+        QCOMPARE(Shared.FileAppType, -7);
+        QCOMPARE(snapshot.read, programRead);
+        QCOMPARE(snapshot.app, fileAppType);
+        QCOMPARE(snapshot.messages.size(), std::size_t(programMessages.size()));
+        for (int i = 0; i < programMessages.size(); ++i) {
+            QCOMPARE(snapshot.messages[std::size_t(i)].icon, programMessages[i].icon);
+            QCOMPARE(snapshot.messages[std::size_t(i)].text, programMessages[i].text);
+            QCOMPARE(snapshot.messages[std::size_t(i)].buttons, programMessages[i].buttons);
+        }
+        QCOMPARE(snapshot.InfoTextLines, infoLines);
+        QCOMPARE(snapshot.parameters.size(), std::size_t(21));
+        for (int n = 1; n <= 20; ++n)
+            QCOMPARE(snapshot.parameters[std::size_t(n)]->value, values[n]);
+        if (programRead) {
+            for (CustomerFields::Field field : AllFields)
+                QCOMPARE(snapshot.customer[field], fields.text(field));
+            for (int i = 0; i < AnalysisInputCount; ++i)
+                QCOMPARE(snapshot.analysis.*analysisInput(i).value,
+                         analysis.*analysisInput(i).value);
+        }
+    }
+
+    void snapshotKeepsTheFirstQuestionsAndCountsAll() {
+        QList<QByteArray> broken;
+        for (int i = 0; i < 25; ++i)
+            broken << "P001=A1-01=4";
+        QList<QByteArray> lines = broken;
+        lines.prepend("[DATA ENERGY SAVER]");
+        const ProjectSnapshot snapshot =
+            readProjectSnapshotData(crlf(lines), Setup.AnalysisDefaults, 3);
+        QVERIFY(!snapshot.read);
+        QCOMPARE(snapshot.questionCount, 25);
+        // Three questions, then the message that ends the read.
+        QCOMPARE(snapshot.messages.size(), std::size_t(4));
+        QCOMPARE(snapshot.messages[2].text, QStringLiteral("Error in line : 4 !"));
+        QCOMPARE(snapshot.messages[3].text,
+                 QStringLiteral("Application Information is Missing! Unable to load this file."));
+    }
+
+    void snapshotOfAFileThatCannotBeRead() {
+        const ProjectSnapshot snapshot =
+            readProjectSnapshot(env->file(QStringLiteral("missing.KSF")), Setup.AnalysisDefaults);
+        QVERIFY(!snapshot.read);
+        QCOMPARE(snapshot.messages.size(), std::size_t(1));
+        QCOMPARE(snapshot.messages[0].icon, Icon::Warning);
+        QCOMPARE(snapshot.messages[0].text, ioText(ENOENT));
+    }
+
+    void snapshotWritesWhatTheProgramWrites() {
+        const QByteArray bytes =
+            crlf(head("PUMP") + QList<QByteArray>{"P004=A1-04=7.25;", "P012=A1-12=30;", "",
+                                                  "[INFO]", "Ann", "", "ACME, \"Inc\""});
+        const ProjectSnapshot snapshot = readProjectSnapshotData(bytes, Setup.AnalysisDefaults);
+        QVERIFY(snapshot.read);
+
+        fake->answerEverything(Answer::Ok);
+        QVERIFY(readProjectData(bytes, ParameterTableKind::Live, ReadMode::Load));
+        Shared.AppTypeText = QStringLiteral("PUMP");
+        const QString file = env->file(QStringLiteral("saved.KSF"));
+        QVERIFY(WriteProjectFile(file));
+        const QByteArray written = readAll(file);
+        ProjectFileStamp stamp = currentProjectFileStamp();
+        stamp.date = QString::fromLatin1(written.split('\n').at(3).mid(13).chopped(1)); // its day
+        QCOMPARE(projectFileContent(snapshot, stamp), written);
+        // ... and reads back as the same project.
+        const ProjectSnapshot again = readProjectSnapshotData(written, Setup.AnalysisDefaults);
+        QCOMPARE(again.app, 2);
+        QCOMPARE(again.customer, snapshot.customer);
+        for (int n = 1; n <= 20; ++n)
+            QCOMPARE(again.parameters[std::size_t(n)]->value,
+                     snapshot.parameters[std::size_t(n)]->value);
+    }
+
 private:
     static bool writeFile(const QString& name, const QByteArray& bytes) {
         QFile file(name);

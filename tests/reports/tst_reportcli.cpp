@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -199,6 +201,97 @@ private slots:
         QVERIFY2(left.blue() > 240 && left.red() < 16 && left.green() < 16,
                  qPrintable(left.name()));
         QCOMPARE(at(58, 20), QColor(Qt::white));
+    }
+
+    // Several projects in one run: each report written as that project's report alone (its
+    // amounts are those of calc on it), listed in the order named; a project in the middle that
+    // cannot be read is told, and the others are still written.
+    void severalProjects() {
+        QStringList values = DefaultProjectValues();
+        values[8] = QStringLiteral("25000"); // drive cost
+        const QString fan = env->file(QStringLiteral("Fan One.KSF"));
+        QFile out(fan);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(HandWrittenProject(QStringLiteral("FAN"), values));
+        out.close();
+        const QString broken = env->file(QStringLiteral("broken.KSF"));
+        QFile bad(broken);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("[INFO]\r\nno application\r\n");
+        bad.close();
+        const QString pump = project(QStringLiteral("Pump Two.KSF"), QStringLiteral("PUMP"));
+        const QString folder = env->file(QStringLiteral("reports"));
+        QVERIFY(QDir().mkpath(folder));
+
+        const Run run = report({QStringLiteral("--output-dir"), folder, QStringLiteral("--jobs"),
+                                QStringLiteral("2"), fan, broken, pump});
+        QCOMPARE(run.exitCode, 1);
+        const QStringList written{folder + QStringLiteral("/Fan One.pdf"),
+                                  folder + QStringLiteral("/Pump Two.pdf")};
+        QCOMPARE(run.out.trimmed().split(QLatin1Char('\n')), written);
+        QCOMPARE(run.err.split(QLatin1Char('\n')).filter(broken),
+                 QStringList{QStringLiteral("error: %1: Application Information is Missing! "
+                                            "Unable to load this file.")
+                                 .arg(broken)});
+        QVERIFY(run.err.contains(QLatin1String("1 of 3 reports could not be written")));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"Fan One.pdf", "Pump Two.pdf"}));
+
+        const QStringList projects{fan, pump};
+        for (int i = 0; i < 2; ++i) {
+            const CliRun calc =
+                runCli(QStringLiteral(ENERVANE_CLI), {QStringLiteral("calc"), projects[i]},
+                       env->configFolder(), env->path());
+            const QJsonObject page = QJsonDocument::fromJson(calc.out).object()["page"].toObject();
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {written[i], QStringLiteral("-")});
+            QVERIFY(text.waitForFinished(60000));
+            const QString words = QString::fromUtf8(text.readAllStandardOutput());
+            for (const char* control : {"VAL1", "VAL2", "VALUE1", "PAYBACKVALUE1"}) {
+                const QString shown = page[QLatin1String(control)].toObject()["text"].toString();
+                QVERIFY2(!shown.isEmpty() && words.contains(shown.trimmed()),
+                         qPrintable(QStringLiteral("%1 %2").arg(control, shown)));
+            }
+        }
+    }
+
+    void severalProjectsRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("one --output for several")
+            << QStringList{"--output", "r.pdf", "a/p.KSF", "b/p.KSF"} << 64
+            << "--output names one report; for several projects use --output-dir";
+        QTest::newRow("no such folder") << QStringList{"--output-dir", "nowhere", "a/p.KSF"} << 64
+                                        << "--output-dir must name a folder that exists";
+        QTest::newRow("both") << QStringList{"--output", "r.pdf", "--output-dir", "a", "a/p.KSF"}
+                              << 64 << "--output and --output-dir cannot be given together";
+        QTest::newRow("no jobs") << QStringList{"--jobs", "0", "a/p.KSF"} << 64
+                                 << "--jobs needs a whole number from 1 to 1024";
+        QTest::newRow("two projects, one report")
+            << QStringList{"--output-dir", "out", "a/p.KSF", "b/p.KSF"} << 1
+            << "b/p.KSF: its report";
+    }
+    void severalProjectsRefused() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        for (const char* folder : {"a", "b", "out"})
+            QVERIFY(QDir().mkpath(env->file(QString::fromLatin1(folder))));
+        project(QStringLiteral("a/p.KSF"));
+        project(QStringLiteral("b/p.KSF"));
+        QStringList absolute;
+        for (const QString& a : args)
+            absolute << (a.contains(QLatin1Char('/')) || a == QLatin1String("out") ||
+                                 a == QLatin1String("a") || a == QLatin1String("nowhere")
+                             ? env->file(a)
+                             : a);
+        const Run run = report(absolute);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+        if (exitCode == 1) { // the first of the two is still written
+            QCOMPARE(run.out.trimmed(), env->file(QStringLiteral("out/p.pdf")));
+            QVERIFY(readAll(env->file(QStringLiteral("out/p.pdf"))).startsWith("%PDF"));
+        }
     }
 
     void nameStartingWithADash() {

@@ -9,6 +9,7 @@
 #include "charts/ChartPicture.h"
 #include "core/SharedState.h"
 #include "reports/EnergyReport.h"
+#include "reports/ReportRenderer.h"
 #include "setup/SetupOptions.h"
 
 #include <QImage>
@@ -283,6 +284,40 @@ private slots:
         // Without a temporary folder there are no pictures at all.
         inputs.TempFolder.clear();
         QVERIFY(!object(buildEnergyReport(inputs), "ENERGY_PICTURE1").visible);
+    }
+
+    // The graphs drawn in memory paint the report exactly as the ones written to files and read
+    // back, so a report made away from the program's files is the report.
+    void graphsInMemoryPaintAsTheFilesDo() {
+        ReportInputs fromFiles = calculatedProject(2);
+        fromFiles.TempFolder = env->path();
+        QCOMPARE(writeReportPictureFiles(fromFiles.TempFolder, 5, ChartView3D(), false,
+                                         fromFiles.results, Setup, 2),
+                 0);
+        ReportInputs inMemory = fromFiles;
+        inMemory.TempFolder.clear();
+        inMemory.Graphs = reportChartPictures(5, ChartView3D(), false, reportPictureSize(),
+                                              inMemory.results, Setup, 2, Shared.ThousandsMark);
+        QCOMPARE(inMemory.Graphs.size(), 3);
+        const ReportDocument files = buildEnergyReport(fromFiles);
+        const ReportDocument memory = buildEnergyReport(inMemory);
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(object(memory, QStringLiteral("ENERGY_PICTURE%1").arg(n)).visible);
+        QCOMPARE(renderReportPage(memory, 2, 40), renderReportPage(files, 2, 40));
+    }
+
+    // The report writes its numbers with the marks it is given, not with the program's.
+    void marksAndTitleAreInputs() {
+        ReportInputs inputs = calculatedProject(1);
+        inputs.ThousandsMark = QLatin1Char('.');
+        inputs.ProductTitle = QStringLiteral("Batch Title");
+        const ReportDocument report = buildEnergyReport(inputs);
+        QCOMPARE(Shared.ThousandsMark, QLatin1Char(','));
+        QCOMPARE(object(report, "HOURS_OF_OPERATION").text, QStringLiteral("8.736 Hours"));
+        QCOMPARE(object(report, "TIMEH_60").text,
+                 QStringLiteral("2.096.6 Hrs")); // a point for both
+        QCOMPARE(report.title, QStringLiteral("Batch Title"));
+        QCOMPARE(object(report, "PRINT_TITLE_FIELD").text, QStringLiteral("Batch Title"));
     }
 };
 
