@@ -32,6 +32,9 @@ struct ChartSeries {
     Qt::BrushStyle fill = Qt::SolidPattern; // bars and point markers
     int penWidth = 1;                       // lines
     bool gradient = false;                  // bars shaded from the top down
+
+    // Drawn at all: switched on and holding points.
+    bool drawable() const { return active && !points.isEmpty(); }
 };
 
 // 3-D view settings of one chart.

@@ -1,8 +1,5 @@
 #include "charts/ChartPainter.h"
 
-#include "core/Numbers.h"
-#include "core/SharedState.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -28,208 +25,6 @@ bool isBarKind(SeriesKind kind) {
 // Whether the series' fill brush (pattern) shows: bars and point markers.
 bool usesFill(SeriesKind kind) {
     return isBarKind(kind) || kind == SeriesKind::Point;
-}
-
-bool drawable(const ChartSeries& s) {
-    return s.active && !s.points.isEmpty();
-}
-
-double safeSpan(const AxisScale& s) {
-    const double span = s.max - s.min;
-    return std::abs(span) < 1e-12 ? 1.0 : span;
-}
-
-// ---------------------------------------------------------------------------------------
-// Layout: everything outside the plot (title, legend, axis titles, label space).
-
-struct Layout {
-    double u = 1; // size unit: 1 at 800 x 500
-    QFont titleFont;
-    QFont textFont;
-    QRectF rect;
-    QRectF titleRect;
-    QRectF legendRect;
-    QRectF leftTitleRect; // before rotation: centre and height used
-    QRectF bottomTitleRect;
-    QRectF plot; // room for the plot including its 3-D depth
-    AxisScale xs;
-    AxisScale ys;
-    bool xCategories = false; // bars stand on the x values
-    bool yCategories = false;
-    double xSpacing = 0; // smallest distance of the category values, axis units
-    double ySpacing = 0;
-    QList<int> legendItems;
-    double legendLine = 0;
-    double tick = 4;
-};
-
-QFont chartFont(double pixelSize, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(6, static_cast<int>(std::lround(pixelSize))));
-    font.setBold(bold);
-    return font;
-}
-
-double smallestSpacing(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    double best = std::numeric_limits<double>::infinity();
-    for (qsizetype i = 1; i < values.size(); ++i) {
-        const double d = values[i] - values[i - 1];
-        if (d > 1e-9)
-            best = std::min(best, d);
-    }
-    return std::isfinite(best) ? best : 1.0;
-}
-
-void computeScales(const ChartModel& m, Layout& l, int xTicks, int yTicks) {
-    double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo;
-    double ylo = xlo, yhi = -xlo;
-    QList<double> xCats, yCats;
-    bool any = false;
-    for (const ChartSeries& s : m.series) {
-        if (!drawable(s))
-            continue;
-        for (const QPointF& p : s.points) {
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-                continue;
-            any = true;
-            xlo = std::min(xlo, p.x());
-            xhi = std::max(xhi, p.x());
-            ylo = std::min(ylo, p.y());
-            yhi = std::max(yhi, p.y());
-            if (s.kind == SeriesKind::Bar)
-                xCats << p.x();
-            if (s.kind == SeriesKind::HorizBar)
-                yCats << p.y();
-        }
-        if (s.kind == SeriesKind::Bar || s.kind == SeriesKind::Area) {
-            ylo = std::min(ylo, 0.0);
-            yhi = std::max(yhi, 0.0);
-        }
-        if (s.kind == SeriesKind::HorizBar) {
-            xlo = std::min(xlo, 0.0);
-            xhi = std::max(xhi, 0.0);
-        }
-    }
-    if (!any) {
-        xlo = 0;
-        xhi = 100;
-        ylo = 0;
-        yhi = 1;
-    }
-    l.xCategories = !xCats.isEmpty();
-    l.yCategories = !yCats.isEmpty();
-    l.xSpacing = l.xCategories ? smallestSpacing(xCats) : 0;
-    l.ySpacing = l.yCategories ? smallestSpacing(yCats) : 0;
-
-    // Bottom axis.
-    if (m.zoomX) {
-        l.xs = niceScale(m.zoomX->min, m.zoomX->max, xTicks, false);
-    } else if (m.bottomFixed) {
-        l.xs = niceScale(m.bottomFixed->min, m.bottomFixed->max, xTicks, false);
-    } else if (l.xCategories) {
-        l.xs = niceScale(xlo, xhi, xTicks, false);
-        l.xs.min = xlo - l.xSpacing / 2;
-        l.xs.max = xhi + l.xSpacing / 2;
-    } else {
-        l.xs = niceScale(xlo, xhi, xTicks, true);
-    }
-    // Left axis.
-    if (m.zoomY) {
-        l.ys = niceScale(m.zoomY->min, m.zoomY->max, yTicks, false);
-    } else if (l.yCategories) {
-        l.ys = niceScale(ylo, yhi, yTicks, false);
-        l.ys.min = ylo - l.ySpacing / 2;
-        l.ys.max = yhi + l.ySpacing / 2;
-    } else {
-        const double lo = m.leftFixedMin ? std::min(*m.leftFixedMin, yhi) : ylo;
-        l.ys = niceScale(lo, std::max(yhi, lo), yTicks, true);
-        if (m.leftFixedMin)
-            l.ys.min = *m.leftFixedMin;
-    }
-}
-
-Layout computeLayout(const ChartModel& m, const QRectF& rect) {
-    Layout l;
-    l.rect = rect;
-    l.u = std::max(0.75, std::sqrt(std::max(1.0, rect.width() * rect.height()) / (800.0 * 500.0)));
-    const double u = l.u;
-    l.titleFont = chartFont(14 * u, true);
-    l.textFont = chartFont(11 * u, false);
-    l.tick = 4 * u;
-    const QFontMetricsF tfm(l.titleFont), fm(l.textFont);
-    const double pad = 8 * u;
-
-    double top = rect.top() + pad;
-    double bottom = rect.bottom() - pad;
-    double left = rect.left() + pad;
-    double right = rect.right() - pad;
-
-    if (!m.title.isEmpty()) {
-        l.titleRect = QRectF(left, top, right - left, tfm.height());
-        top += tfm.height() + pad;
-    }
-
-    if (m.legendVisible) {
-        for (int i = 0; i < m.seriesCount(); ++i)
-            if (m.series[i].active && m.series[i].inLegend)
-                l.legendItems << i;
-    }
-    if (!l.legendItems.isEmpty()) {
-        double textWidth = 0;
-        for (int i : l.legendItems)
-            textWidth = std::max(textWidth, fm.horizontalAdvance(m.series[i].title));
-        l.legendLine = fm.height() + 6 * u;
-        const double width = 3 * pad + 16 * u + textWidth;
-        const double height = l.legendLine * l.legendItems.size();
-        const double y = top + std::max(0.0, (bottom - top - height) / 2);
-        l.legendRect = QRectF(right - width, y, width, height);
-        right -= width + pad;
-    }
-    right -= rect.width() * std::clamp(m.rightMarginPercent, 0.0, 50.0) / 100.0;
-
-    if (!m.bottomAxisTitle.isEmpty()) {
-        l.bottomTitleRect = QRectF(left, bottom - fm.height(), right - left, fm.height());
-        bottom -= fm.height() + pad / 2;
-    }
-    if (!m.leftAxisTitle.trimmed().isEmpty()) {
-        l.leftTitleRect = QRectF(left, top, fm.height(), bottom - top);
-        left += fm.height() + pad / 2;
-    }
-    if (m.axisLabels) {
-        bottom -= fm.height() + l.tick + 2 * u; // bottom labels
-        top += fm.height() / 2;                 // half of the top label
-    }
-
-    const int yTicks = std::clamp(static_cast<int>((bottom - top) / (fm.height() * 2.2)), 2, 10);
-    computeScales(m, l, 10, yTicks);
-    if (!m.axisLabels) {
-        l.plot = QRectF(QPointF(left, top),
-                        QPointF(std::max(left + 10, right), std::max(top + 10, bottom)));
-        return l;
-    }
-    double labelWidth = 0;
-    for (double t : l.ys.ticks())
-        labelWidth = std::max(labelWidth, fm.horizontalAdvance(l.ys.label(t)));
-    left += labelWidth + l.tick + 3 * u;
-    // The last bottom label is centred on the right end.
-    double lastWidth = 0;
-    const QList<double> xt = l.xs.ticks();
-    if (!xt.isEmpty())
-        lastWidth = fm.horizontalAdvance(l.xs.label(xt.last()));
-    right -= lastWidth / 2;
-    // Fewer bottom ticks when their labels would touch.
-    double widest = 0;
-    for (double t : xt)
-        widest = std::max(widest, fm.horizontalAdvance(l.xs.label(t)));
-    const int xTicks = std::clamp(static_cast<int>((right - left) / (widest + 12 * u)), 2, 10);
-    if (xTicks < 10)
-        computeScales(m, l, xTicks, yTicks);
-
-    l.plot =
-        QRectF(QPointF(left, top), QPointF(std::max(left + 10, right), std::max(top + 10, bottom)));
-    return l;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -297,7 +92,7 @@ struct Projection {
     }
 };
 
-Projection makeProjection(const ChartModel& m, const Layout& l) {
+Projection makeProjection(const ChartModel& m, const ChartLayout& l) {
     Projection pr;
     const QRectF& P = l.plot;
     const bool threeD = m.view.enabled;
@@ -689,10 +484,10 @@ struct Scene {
 // ---------------------------------------------------------------------------------------
 
 struct Mapper {
-    const Layout& l;
+    const ChartLayout& l;
     double W, H;
-    double wx(double v) const { return (v - l.xs.min) / safeSpan(l.xs) * W; }
-    double wy(double v) const { return (v - l.ys.min) / safeSpan(l.ys) * H; }
+    double wx(double v) const { return (v - l.xs.min) / l.xs.span() * W; }
+    double wy(double v) const { return (v - l.ys.min) / l.ys.span() * H; }
     QPointF world(const QPointF& p) const { return {wx(p.x()), wy(p.y())}; }
 };
 
@@ -712,7 +507,7 @@ QList<QPointF> worldPoints(const ChartSeries& s, const Mapper& mp, double clampW
     return out;
 }
 
-void drawWalls(QPainter& p, const Projection& pr, const ChartModel& m, const Layout& l) {
+void drawWalls(QPainter& p, const Projection& pr, const ChartModel& m, const ChartLayout& l) {
     const double W = pr.W, H = pr.H, D = pr.D;
     const QPen edge(QColor(128, 128, 128), std::max(1.0, 0.75 * l.u));
     const QPen grid(QColor(215, 215, 215), std::max(1.0, 0.5 * l.u), Qt::SolidLine);
@@ -757,7 +552,7 @@ void drawWalls(QPainter& p, const Projection& pr, const ChartModel& m, const Lay
 }
 
 // Returns where the left labels begin, so the axis title can stand beside them.
-double drawAxes(QPainter& p, const Projection& pr, const Layout& l, bool labels) {
+double drawAxes(QPainter& p, const Projection& pr, const ChartLayout& l, bool labels) {
     double leftmost = std::numeric_limits<double>::infinity();
     const QFontMetricsF fm(l.textFont);
     p.setFont(l.textFont);
@@ -836,7 +631,7 @@ double seriesTotal(const ChartSeries& s) {
 QList<int> backToFront(const ChartModel& m) {
     QList<int> order;
     for (int i = m.seriesCount() - 1; i >= 0; --i)
-        if (drawable(m.series[i]))
+        if (m.series[i].drawable())
             order << i;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const ChartSeries& sa = m.series[a];
@@ -857,7 +652,7 @@ struct BarSlots {
 
     explicit BarSlots(const ChartModel& m) : index(m.seriesCount(), 0) {
         for (int i = 0; i < m.seriesCount(); ++i) {
-            if (!drawable(m.series[i]))
+            if (!m.series[i].drawable())
                 continue;
             if (m.series[i].kind == SeriesKind::Bar)
                 index[i] = bars++;
@@ -891,7 +686,7 @@ Slices makeSlices(const ChartModel& m) {
     return s;
 }
 
-void paintSeries3D(QPainter& p, const ChartModel& m, const Layout& l, const Projection& pr) {
+void paintSeries3D(QPainter& p, const ChartModel& m, const ChartLayout& l, const Projection& pr) {
     Scene scene{pr, {}};
     const Slices slices = makeSlices(m);
     const BarSlots bars(m);
@@ -900,14 +695,14 @@ void paintSeries3D(QPainter& p, const ChartModel& m, const Layout& l, const Proj
     const double marker = 4.5 * l.u;
     for (int i = 0; i < m.seriesCount(); ++i) {
         const ChartSeries& s = m.series[i];
-        if (!drawable(s))
+        if (!s.drawable())
             continue;
         // Bars stand on the front plane, level with their labels, side by side; each block is
         // about as deep as its group is wide, so that it reads as a bar and not as a wall.
         const bool bar = isBarKind(s.kind);
         const double categoryDepth =
-            0.7 * (s.kind == SeriesKind::HorizBar ? l.ySpacing / safeSpan(l.ys) * pr.H
-                                                  : l.xSpacing / safeSpan(l.xs) * pr.W);
+            0.7 * (s.kind == SeriesKind::HorizBar ? l.ySpacing / l.ys.span() * pr.H
+                                                  : l.xSpacing / l.xs.span() * pr.W);
         const double z0 = bar ? 0 : slices.order[i] * sliceDepth;
         const double z1 = bar ? std::min(pr.D * 0.9, categoryDepth) : z0 + sliceDepth;
         const double gap = bar ? 0 : sliceDepth * 0.1;
@@ -919,7 +714,7 @@ void paintSeries3D(QPainter& p, const ChartModel& m, const Layout& l, const Proj
         case SeriesKind::HorizBar: {
             const bool vertical = s.kind == SeriesKind::Bar;
             const double spacing =
-                vertical ? l.xSpacing / safeSpan(l.xs) * pr.W : l.ySpacing / safeSpan(l.ys) * pr.H;
+                vertical ? l.xSpacing / l.xs.span() * pr.W : l.ySpacing / l.ys.span() * pr.H;
             const auto [offset, width] = bars.span(i, vertical, spacing);
             for (const QPointF& pt : s.points) {
                 if (!finitePoint(pt))
@@ -975,7 +770,7 @@ void paintSeries3D(QPainter& p, const ChartModel& m, const Layout& l, const Proj
     scene.draw(p, l.u);
 }
 
-void paintSeries2D(QPainter& p, const ChartModel& m, const Layout& l, const Projection& pr) {
+void paintSeries2D(QPainter& p, const ChartModel& m, const ChartLayout& l, const Projection& pr) {
     Mapper mp{l, pr.W, pr.H};
     const QRectF front(pr.origin.x(), pr.origin.y() - pr.H, pr.W, pr.H);
     auto screen = [&](const QPointF& v) {
@@ -1026,7 +821,7 @@ void paintSeries2D(QPainter& p, const ChartModel& m, const Layout& l, const Proj
         case SeriesKind::HorizBar: {
             const bool vertical = s.kind == SeriesKind::Bar;
             const double spacing =
-                vertical ? l.xSpacing / safeSpan(l.xs) * pr.W : l.ySpacing / safeSpan(l.ys) * pr.H;
+                vertical ? l.xSpacing / l.xs.span() * pr.W : l.ySpacing / l.ys.span() * pr.H;
             const auto [offset, width] = bars.span(i, vertical, spacing);
             for (const QPointF& pt : s.points) {
                 if (!finitePoint(pt))
@@ -1054,7 +849,7 @@ void paintSeries2D(QPainter& p, const ChartModel& m, const Layout& l, const Proj
     p.restore();
 }
 
-void drawLegend(QPainter& p, const ChartModel& m, const Layout& l) {
+void drawLegend(QPainter& p, const ChartModel& m, const ChartLayout& l) {
     if (l.legendItems.isEmpty())
         return;
     const QFontMetricsF fm(l.textFont);
@@ -1082,7 +877,7 @@ void drawLegend(QPainter& p, const ChartModel& m, const Layout& l) {
     }
 }
 
-void drawTitles(QPainter& p, const ChartModel& m, const Layout& l, double leftLabels) {
+void drawTitles(QPainter& p, const ChartModel& m, const ChartLayout& l, double leftLabels) {
     p.setPen(Qt::black);
     if (!m.title.isEmpty()) {
         p.setFont(l.titleFont);
@@ -1114,63 +909,6 @@ void drawTitles(QPainter& p, const ChartModel& m, const Layout& l, double leftLa
 
 } // namespace
 
-QList<double> AxisScale::ticks() const {
-    QList<double> out;
-    if (!(step > 0) || !std::isfinite(min) || !std::isfinite(max) || max < min)
-        return out;
-    const double eps = step * 1e-6;
-    double first = std::ceil((min - eps) / step) * step;
-    for (int n = 0; n < 1000; ++n) {
-        const double v = first + n * step;
-        if (v > max + eps)
-            break;
-        out << (std::abs(v) < eps ? 0.0 : v);
-    }
-    return out;
-}
-
-QString AxisScale::label(double value) const {
-    return FormatThousands(decimals, static_cast<float>(value));
-}
-
-AxisScale niceScale(double lo, double hi, int targetTicks, bool roundEnds) {
-    AxisScale s;
-    if (!std::isfinite(lo) || !std::isfinite(hi)) {
-        lo = 0;
-        hi = 1;
-    }
-    // Ends so far apart that their distance overflows are brought within reach.
-    constexpr double Reach = 1e300;
-    lo = std::clamp(lo, -Reach, Reach);
-    hi = std::clamp(hi, -Reach, Reach);
-    if (hi < lo)
-        std::swap(lo, hi);
-    if (hi - lo < 1e-12) {
-        const double pad = lo == 0 ? 1.0 : std::abs(lo) * 0.1;
-        if (lo >= 0 && roundEnds)
-            hi = lo + pad;
-        else {
-            lo -= pad;
-            hi += pad;
-        }
-    }
-    const double raw = (hi - lo) / std::max(1, targetTicks);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double norm = raw / magnitude;
-    const double factor = norm < 1.5 ? 1 : norm < 3 ? 2 : norm < 7 ? 5 : 10;
-    s.step = factor * magnitude;
-    s.decimals =
-        s.step >= 1 ? 0 : std::min(2, static_cast<int>(std::ceil(-std::log10(s.step) - 1e-9)));
-    if (roundEnds) {
-        s.min = std::floor(lo / s.step + 1e-9) * s.step;
-        s.max = std::ceil(hi / s.step - 1e-9) * s.step;
-    } else {
-        s.min = lo;
-        s.max = hi;
-    }
-    return s;
-}
-
 QPointF ChartGeometry::valueAt(const QPointF& pixel) const {
     const double fx = front.width() > 0 ? (pixel.x() - front.left()) / front.width() : 0;
     const double fy = front.height() > 0 ? (front.bottom() - pixel.y()) / front.height() : 0;
@@ -1178,7 +916,7 @@ QPointF ChartGeometry::valueAt(const QPointF& pixel) const {
 }
 
 ChartGeometry chartFrontGeometry(const ChartModel& model, const QRectF& rect) {
-    const Layout l = computeLayout(model, rect);
+    const ChartLayout l = computeLayout(model, rect);
     const Projection pr = makeProjection(model, l);
     ChartGeometry g;
     if (pr.mode == Projection::Perspective)
@@ -1199,7 +937,7 @@ void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) 
     painter.setClipRect(rect);
     painter.fillRect(rect, model.background);
 
-    const Layout l = computeLayout(model, rect);
+    const ChartLayout l = computeLayout(model, rect);
     const Projection pr = makeProjection(model, l);
     drawWalls(painter, pr, model, l);
     // Flat, the axes lie under the series so markers on them stay whole; in 3-D they run
@@ -1222,10 +960,10 @@ std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& 
     if (seriesIndex < 0 || seriesIndex >= model.seriesCount())
         return std::nullopt;
     const ChartSeries& s = model.series[seriesIndex];
-    if (!drawable(s) || pointIndex < 0 || pointIndex >= s.points.size() ||
+    if (!s.drawable() || pointIndex < 0 || pointIndex >= s.points.size() ||
         !finitePoint(s.points[pointIndex]))
         return std::nullopt;
-    const Layout l = computeLayout(model, rect);
+    const ChartLayout l = computeLayout(model, rect);
     const Projection pr = makeProjection(model, l);
     const Mapper mp{l, pr.W, pr.H};
     const QPointF w = mp.world(s.points[pointIndex]);
@@ -1234,7 +972,7 @@ std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& 
         QPointF at(pr.origin.x() + w.x(), pr.origin.y() - w.y());
         if (isBarKind(s.kind)) {
             const double spacing =
-                vertical ? l.xSpacing / safeSpan(l.xs) * pr.W : l.ySpacing / safeSpan(l.ys) * pr.H;
+                vertical ? l.xSpacing / l.xs.span() * pr.W : l.ySpacing / l.ys.span() * pr.H;
             const auto [offset, width] = BarSlots(model).span(seriesIndex, vertical, spacing);
             if (vertical)
                 at = QPointF(at.x() + offset + width / 2, pr.origin.y() - (mp.wy(0) + w.y()) / 2);
@@ -1248,7 +986,7 @@ std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& 
     if (isBarKind(s.kind)) {
         // The middle of the bar's front face.
         const double spacing =
-            vertical ? l.xSpacing / safeSpan(l.xs) * pr.W : l.ySpacing / safeSpan(l.ys) * pr.H;
+            vertical ? l.xSpacing / l.xs.span() * pr.W : l.ySpacing / l.ys.span() * pr.H;
         const auto [offset, width] = BarSlots(model).span(seriesIndex, vertical, spacing);
         if (vertical)
             return pr.map(w.x() + offset + width / 2, (mp.wy(0) + w.y()) / 2, 0);

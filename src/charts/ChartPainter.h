@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/ChartLayout.h"
 #include "charts/ChartModel.h"
 
 #include <QList>
@@ -9,21 +10,6 @@
 #include <optional>
 
 class QPainter;
-
-// An axis: its two ends in axis units and the distance of its labelled ticks.
-struct AxisScale {
-    double min = 0;
-    double max = 1;
-    double step = 1;
-    int decimals = 0;
-
-    QList<double> ticks() const;
-    QString label(double value) const;
-};
-
-// A readable scale over [lo, hi] with about `targetTicks` ticks at 1, 2 or 5 times a power
-// of ten. When `roundEnds` is set the ends move out to the next tick.
-AxisScale niceScale(double lo, double hi, int targetTicks, bool roundEnds = true);
 
 // Where the front plane of a painted chart lies and what its axes show: the widget turns
 // mouse positions into axis values with it (zoom and scroll).
