@@ -200,11 +200,6 @@ QString AxisScale::label(double value) const {
     return FormatThousands(decimals, static_cast<float>(value));
 }
 
-double AxisScale::span() const {
-    const double distance = max - min;
-    return std::abs(distance) < 1e-12 ? 1.0 : distance;
-}
-
 AxisScale niceScale(double lo, double hi, int targetTicks, bool roundEnds) {
     AxisScale s;
     if (!std::isfinite(lo) || !std::isfinite(hi)) {

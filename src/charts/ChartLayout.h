@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <cmath>
+
 // The scales of a chart's axes and the place of everything outside its plot: title, legend,
 // axis titles and the room the tick labels need.
 
@@ -20,7 +22,10 @@ struct AxisScale {
     QList<double> ticks() const;
     QString label(double value) const;
     // max - min, or 1 when the two ends meet, so that dividing by it is always safe.
-    double span() const;
+    double span() const {
+        const double distance = max - min;
+        return std::abs(distance) < 1e-12 ? 1.0 : distance;
+    }
 };
 
 // A readable scale over [lo, hi] with about `targetTicks` ticks at 1, 2 or 5 times a power

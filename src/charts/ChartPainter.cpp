@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr double Cos45 = 0.70710678118654752;
-constexpr double Elevation = 12.0; // degrees the rotated view looks down onto the floor
-
 bool isBarKind(SeriesKind kind) {
     return kind == SeriesKind::Bar || kind == SeriesKind::HorizBar;
 }
@@ -25,127 +21,6 @@ bool isBarKind(SeriesKind kind) {
 // Whether the series' fill brush (pattern) shows: bars and point markers.
 bool usesFill(SeriesKind kind) {
     return isBarKind(kind) || kind == SeriesKind::Point;
-}
-
-// ---------------------------------------------------------------------------------------
-// Projection of the plot box. World: x to the right, y up, z from the front (0) to the back.
-
-struct Vec3 {
-    double x = 0, y = 0, z = 0;
-};
-
-struct Projection {
-    enum Mode { Flat, Oblique, Perspective } mode = Flat;
-    double W = 1, H = 1, D = 0;
-    // oblique
-    QPointF origin;
-    // perspective
-    double ct = 1, st = 0, ce = 1, se = 0, f = 1, k = 1;
-    double bx = 0, by = 0; // centre of the projected box before fitting
-    QPointF target;
-    Vec3 camera;
-
-    void view(double x, double y, double z, double& X, double& Y, double& Z) const {
-        const double px = x - W / 2, py = y - H / 2, pz = z - D / 2;
-        X = px * ct + pz * st;
-        const double zr = -px * st + pz * ct;
-        Y = py * ce + zr * se;
-        Z = zr * ce - py * se;
-    }
-    QPointF raw(double x, double y, double z) const {
-        double X, Y, Z;
-        view(x, y, z, X, Y, Z);
-        const double s = f / std::max(f * 0.05, f + Z);
-        return {X * s, Y * s};
-    }
-    QPointF map(double x, double y, double z) const {
-        if (mode == Perspective) {
-            const QPointF r = raw(x, y, z);
-            return {target.x() + k * (r.x() - bx), target.y() - k * (r.y() - by)};
-        }
-        return {origin.x() + x + z * Cos45, origin.y() - y - z * Cos45};
-    }
-    QPointF map(const Vec3& v) const { return map(v.x, v.y, v.z); }
-    // Larger is farther from the viewer.
-    double depth(double x, double y, double z) const {
-        if (mode == Perspective) {
-            double X, Y, Z;
-            view(x, y, z, X, Y, Z);
-            return Z;
-        }
-        return z - 0.01 * x - 0.01 * y;
-    }
-    // The viewer's position; far away for the oblique view.
-    Vec3 eye() const {
-        if (mode == Perspective)
-            return camera;
-        return {1e9 * Cos45, 1e9 * Cos45, -1e9};
-    }
-    bool faces(const Vec3& n, const Vec3& p) const {
-        if (mode == Perspective) {
-            const double dx = camera.x - p.x, dy = camera.y - p.y, dz = camera.z - p.z;
-            return n.x * dx + n.y * dy + n.z * dz > 1e-9;
-        }
-        if (mode == Oblique)
-            return n.x * Cos45 + n.y * Cos45 - n.z > 1e-9;
-        return n.z < 0;
-    }
-};
-
-Projection makeProjection(const ChartModel& m, const ChartLayout& l) {
-    Projection pr;
-    const QRectF& P = l.plot;
-    const bool threeD = m.view.enabled;
-    const double d = std::clamp(m.view.depth, 1, 100) / 100.0;
-    if (!threeD) {
-        pr.mode = Projection::Flat;
-        pr.W = P.width();
-        pr.H = P.height();
-        pr.D = 0;
-        pr.origin = P.bottomLeft();
-        return pr;
-    }
-    if (m.view.orthogonal) {
-        pr.mode = Projection::Oblique;
-        double W = P.width() / (1 + d * Cos45);
-        double D = d * W;
-        if (D * Cos45 > 0.5 * P.height()) {
-            D = 0.5 * P.height() / Cos45;
-            W = P.width() - D * Cos45;
-        }
-        pr.W = W;
-        pr.D = D;
-        pr.H = P.height() - D * Cos45;
-        pr.origin = P.bottomLeft();
-        return pr;
-    }
-    pr.mode = Projection::Perspective;
-    pr.W = P.width();
-    pr.H = P.height();
-    pr.D = d * P.width();
-    const double theta = (360 - std::clamp(m.view.rotation, 270, 360)) * Pi / 180.0;
-    const double phi = Elevation * Pi / 180.0;
-    pr.ct = std::cos(theta);
-    pr.st = std::sin(theta);
-    pr.ce = std::cos(phi);
-    pr.se = std::sin(phi);
-    pr.f = 3.0 * std::max({pr.W, pr.H, pr.D});
-    pr.camera = {pr.W / 2 + pr.f * pr.ce * pr.st, pr.H / 2 + pr.f * pr.se,
-                 pr.D / 2 - pr.f * pr.ce * pr.ct};
-    double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
-    for (int c = 0; c < 8; ++c) {
-        const QPointF r = pr.raw(c & 1 ? pr.W : 0, c & 2 ? pr.H : 0, c & 4 ? pr.D : 0);
-        minX = std::min(minX, r.x());
-        maxX = std::max(maxX, r.x());
-        minY = std::min(minY, r.y());
-        maxY = std::max(maxY, r.y());
-    }
-    pr.k =
-        std::min(P.width() / std::max(1e-9, maxX - minX), P.height() / std::max(1e-9, maxY - minY));
-    pr.bx = (minX + maxX) / 2;
-    pr.by = (minY + maxY) / 2;
-    pr.target = P.center();
-    return pr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -336,7 +211,7 @@ struct Primitive {
 };
 
 struct Scene {
-    const Projection& pr;
+    const ChartProjection& pr;
     std::vector<Primitive> prims;
     double sliceCentre = 0; // z centre of the slice being built
     bool acrossY = false;   // categories lie along y (horizontal bars)
@@ -483,19 +358,12 @@ struct Scene {
 
 // ---------------------------------------------------------------------------------------
 
-struct Mapper {
-    const ChartLayout& l;
-    double W, H;
-    double wx(double v) const { return (v - l.xs.min) / l.xs.span() * W; }
-    double wy(double v) const { return (v - l.ys.min) / l.ys.span() * H; }
-    QPointF world(const QPointF& p) const { return {wx(p.x()), wy(p.y())}; }
-};
-
 bool finitePoint(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-QList<QPointF> worldPoints(const ChartSeries& s, const Mapper& mp, double clampW, double clampH) {
+QList<QPointF> worldPoints(const ChartSeries& s, const WorldMapper& mp, double clampW,
+                           double clampH) {
     QList<QPointF> out;
     out.reserve(s.points.size());
     for (const QPointF& p : s.points) {
@@ -507,7 +375,7 @@ QList<QPointF> worldPoints(const ChartSeries& s, const Mapper& mp, double clampW
     return out;
 }
 
-void drawWalls(QPainter& p, const Projection& pr, const ChartModel& m, const ChartLayout& l) {
+void drawWalls(QPainter& p, const ChartProjection& pr, const ChartModel& m, const ChartLayout& l) {
     const double W = pr.W, H = pr.H, D = pr.D;
     const QPen edge(QColor(128, 128, 128), std::max(1.0, 0.75 * l.u));
     const QPen grid(QColor(215, 215, 215), std::max(1.0, 0.5 * l.u), Qt::SolidLine);
@@ -517,7 +385,7 @@ void drawWalls(QPainter& p, const Projection& pr, const ChartModel& m, const Cha
             out << pr.map(v);
         return out;
     };
-    if (pr.mode != Projection::Flat) {
+    if (pr.mode != ChartProjection::Flat) {
         p.setPen(edge);
         p.setBrush(m.leftWall);
         p.drawPolygon(poly({{0, 0, 0}, {0, H, 0}, {0, H, D}, {0, 0, D}}));
@@ -531,7 +399,7 @@ void drawWalls(QPainter& p, const Projection& pr, const ChartModel& m, const Cha
         p.setBrush(m.backWall);
     p.drawPolygon(poly({{0, 0, D}, {W, 0, D}, {W, H, D}, {0, H, D}}));
 
-    Mapper mp{l, W, H};
+    WorldMapper mp{l, W, H};
     p.setPen(grid);
     for (double t : l.ys.ticks()) {
         const double y = mp.wy(t);
@@ -552,12 +420,12 @@ void drawWalls(QPainter& p, const Projection& pr, const ChartModel& m, const Cha
 }
 
 // Returns where the left labels begin, so the axis title can stand beside them.
-double drawAxes(QPainter& p, const Projection& pr, const ChartLayout& l, bool labels) {
+double drawAxes(QPainter& p, const ChartProjection& pr, const ChartLayout& l, bool labels) {
     double leftmost = std::numeric_limits<double>::infinity();
     const QFontMetricsF fm(l.textFont);
     p.setFont(l.textFont);
     const QPen axis(Qt::black, std::max(1.0, l.u));
-    Mapper mp{l, pr.W, pr.H};
+    WorldMapper mp{l, pr.W, pr.H};
     p.setPen(axis);
     p.drawLine(pr.map(0, 0, 0), pr.map(0, pr.H, 0));
     p.drawLine(pr.map(0, 0, 0), pr.map(pr.W, 0, 0));
@@ -686,12 +554,13 @@ Slices makeSlices(const ChartModel& m) {
     return s;
 }
 
-void paintSeries3D(QPainter& p, const ChartModel& m, const ChartLayout& l, const Projection& pr) {
+void paintSeries3D(QPainter& p, const ChartModel& m, const ChartLayout& l,
+                   const ChartProjection& pr) {
     Scene scene{pr, {}};
     const Slices slices = makeSlices(m);
     const BarSlots bars(m);
     const double sliceDepth = slices.count > 0 ? pr.D / slices.count : pr.D;
-    Mapper mp{l, pr.W, pr.H};
+    WorldMapper mp{l, pr.W, pr.H};
     const double marker = 4.5 * l.u;
     for (int i = 0; i < m.seriesCount(); ++i) {
         const ChartSeries& s = m.series[i];
@@ -770,8 +639,9 @@ void paintSeries3D(QPainter& p, const ChartModel& m, const ChartLayout& l, const
     scene.draw(p, l.u);
 }
 
-void paintSeries2D(QPainter& p, const ChartModel& m, const ChartLayout& l, const Projection& pr) {
-    Mapper mp{l, pr.W, pr.H};
+void paintSeries2D(QPainter& p, const ChartModel& m, const ChartLayout& l,
+                   const ChartProjection& pr) {
+    WorldMapper mp{l, pr.W, pr.H};
     const QRectF front(pr.origin.x(), pr.origin.y() - pr.H, pr.W, pr.H);
     auto screen = [&](const QPointF& v) {
         const QPointF w = mp.world(v);
@@ -909,25 +779,6 @@ void drawTitles(QPainter& p, const ChartModel& m, const ChartLayout& l, double l
 
 } // namespace
 
-QPointF ChartGeometry::valueAt(const QPointF& pixel) const {
-    const double fx = front.width() > 0 ? (pixel.x() - front.left()) / front.width() : 0;
-    const double fy = front.height() > 0 ? (front.bottom() - pixel.y()) / front.height() : 0;
-    return {x.min + fx * (x.max - x.min), y.min + fy * (y.max - y.min)};
-}
-
-ChartGeometry chartFrontGeometry(const ChartModel& model, const QRectF& rect) {
-    const ChartLayout l = computeLayout(model, rect);
-    const Projection pr = makeProjection(model, l);
-    ChartGeometry g;
-    if (pr.mode == Projection::Perspective)
-        g.front = l.plot;
-    else
-        g.front = QRectF(pr.origin.x(), pr.origin.y() - pr.H, pr.W, pr.H);
-    g.x = l.xs;
-    g.y = l.ys;
-    return g;
-}
-
 void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) {
     if (rect.width() < 4 || rect.height() < 4)
         return;
@@ -938,12 +789,12 @@ void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) 
     painter.fillRect(rect, model.background);
 
     const ChartLayout l = computeLayout(model, rect);
-    const Projection pr = makeProjection(model, l);
+    const ChartProjection pr = makeProjection(model, l);
     drawWalls(painter, pr, model, l);
     // Flat, the axes lie under the series so markers on them stay whole; in 3-D they run
     // along the front edges, in front of everything.
     double leftLabels = 0;
-    if (pr.mode == Projection::Flat) {
+    if (pr.mode == ChartProjection::Flat) {
         leftLabels = drawAxes(painter, pr, l, model.axisLabels);
         paintSeries2D(painter, model, l, pr);
     } else {
@@ -964,11 +815,11 @@ std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& 
         !finitePoint(s.points[pointIndex]))
         return std::nullopt;
     const ChartLayout l = computeLayout(model, rect);
-    const Projection pr = makeProjection(model, l);
-    const Mapper mp{l, pr.W, pr.H};
+    const ChartProjection pr = makeProjection(model, l);
+    const WorldMapper mp{l, pr.W, pr.H};
     const QPointF w = mp.world(s.points[pointIndex]);
     const bool vertical = s.kind == SeriesKind::Bar;
-    if (pr.mode == Projection::Flat) {
+    if (pr.mode == ChartProjection::Flat) {
         QPointF at(pr.origin.x() + w.x(), pr.origin.y() - w.y());
         if (isBarKind(s.kind)) {
             const double spacing =

@@ -2,6 +2,7 @@
 
 #include "charts/ChartLayout.h"
 #include "charts/ChartModel.h"
+#include "charts/ChartProjection.h"
 
 #include <QList>
 #include <QPointF>
@@ -10,18 +11,6 @@
 #include <optional>
 
 class QPainter;
-
-// Where the front plane of a painted chart lies and what its axes show: the widget turns
-// mouse positions into axis values with it (zoom and scroll).
-struct ChartGeometry {
-    QRectF front; // device rectangle of the plot's front face
-    AxisScale x;
-    AxisScale y;
-
-    QPointF valueAt(const QPointF& pixel) const;
-};
-
-ChartGeometry chartFrontGeometry(const ChartModel& model, const QRectF& rect);
 
 // Paints the whole chart (background, title, legend, axes, walls, series) into `rect`.
 void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect);
