@@ -1,5 +1,7 @@
 #include "charts/ChartPainter.h"
 
+#include "charts/FillStyle.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -24,163 +26,11 @@ bool usesFill(SeriesKind kind) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Fills.
-
-struct Fill {
-    QColor color;
-    Qt::BrushStyle style = Qt::SolidPattern;
-    bool gradient = false;
-};
-
-// Twice the signed area; 0 for a polygon that is not convex (or degenerate).
-double convexOrientation(const QPolygonF& poly) {
-    const qsizetype n = poly.size();
-    if (n < 3)
-        return 0;
-    double area = 0;
-    int sign = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QPointF a = poly[i], b = poly[(i + 1) % n], c = poly[(i + 2) % n];
-        const double cross = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
-        if (std::abs(cross) > 1e-9) {
-            const int s = cross > 0 ? 1 : -1;
-            if (sign != 0 && s != sign)
-                return 0;
-            sign = s;
-        }
-        area += a.x() * b.y() - b.x() * a.y();
-    }
-    return std::abs(area) < 1e-9 ? 0 : area;
-}
-
-// Cuts the segment a-b to the convex polygon; false when nothing of it is inside.
-bool clipToConvex(const QPolygonF& poly, double orientation, QPointF& a, QPointF& b) {
-    const QPointF d = b - a;
-    double t0 = 0, t1 = 1;
-    const double sign = orientation > 0 ? 1 : -1;
-    for (qsizetype i = 0; i < poly.size(); ++i) {
-        const QPointF v = poly[i], e = poly[(i + 1) % poly.size()] - v;
-        const QPointF inward(-e.y() * sign, e.x() * sign);
-        const double num = inward.x() * (a.x() - v.x()) + inward.y() * (a.y() - v.y());
-        const double den = inward.x() * d.x() + inward.y() * d.y();
-        if (std::abs(den) < 1e-12) {
-            if (num < 0)
-                return false;
-            continue;
-        }
-        const double t = -num / den;
-        if (den > 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const QPointF start = a;
-    a = start + t0 * d;
-    b = start + t1 * d;
-    return true;
-}
-
-// Hatch lines drawn as lines, not as a pattern brush: pattern brushes are bitmaps in device
-// pixels, which on a printer or in a PDF shrink to a grey haze. The lines keep the spacing
-// of the screen's hatch (8 units at the chart's size unit) on every device. Bars and markers
-// are convex and get their lines cut exactly; anything else is clipped by the painter.
-void drawHatch(QPainter& p, const QPolygonF& poly, const QColor& color, Qt::BrushStyle style,
-               double u) {
-    const bool horizontal = style == Qt::HorPattern || style == Qt::CrossPattern;
-    const bool vertical = style == Qt::VerPattern || style == Qt::CrossPattern;
-    const bool rising = style == Qt::BDiagPattern || style == Qt::DiagCrossPattern;  // "/"
-    const bool falling = style == Qt::FDiagPattern || style == Qt::DiagCrossPattern; // "\\"
-    const QRectF box = poly.boundingRect();
-    if (box.isEmpty())
-        return;
-    const double step = 8 * u;
-    const double left = box.left(), right = box.right(), top = box.top(), bottom = box.bottom();
-    constexpr int MaxLines = 4000; // a huge polygon still ends
-    QList<QLineF> lines;
-    auto add = [&](QPointF a, QPointF b) {
-        if (lines.size() < MaxLines)
-            lines.append(QLineF(a, b));
-    };
-    if (horizontal)
-        for (double y = std::ceil(top / step) * step; y <= bottom && lines.size() < MaxLines;
-             y += step)
-            add({left, y}, {right, y});
-    if (vertical)
-        for (double x = std::ceil(left / step) * step; x <= right && lines.size() < MaxLines;
-             x += step)
-            add({x, top}, {x, bottom});
-    if (rising) // x + y = k
-        for (double k = std::ceil((left + top) / step) * step;
-             k <= right + bottom && lines.size() < MaxLines; k += step)
-            add({k - bottom, bottom}, {k - top, top});
-    if (falling) // y - x = k
-        for (double k = std::ceil((top - right) / step) * step;
-             k <= bottom - left && lines.size() < MaxLines; k += step)
-            add({top - k, top}, {bottom - k, bottom});
-
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(color, std::max(1.0, 0.75 * u), Qt::SolidLine, Qt::FlatCap));
-    const double orientation = convexOrientation(poly);
-    if (orientation != 0) {
-        QList<QLineF> cut;
-        cut.reserve(lines.size());
-        for (const QLineF& line : lines) {
-            QPointF a = line.p1(), b = line.p2();
-            if (clipToConvex(poly, orientation, a, b))
-                cut.append(QLineF(a, b));
-        }
-        p.drawLines(cut);
-    } else {
-        QPainterPath clip;
-        clip.addPolygon(poly);
-        clip.closeSubpath();
-        p.setClipPath(clip, Qt::IntersectClip);
-        p.drawLines(lines);
-    }
-    p.restore();
-}
-
-void fillPolygon(QPainter& p, const QPolygonF& poly, const Fill& fill, const QPen& outline,
-                 double u) {
-    p.setPen(Qt::NoPen);
-    if (fill.style != Qt::SolidPattern && fill.style != Qt::NoBrush) {
-        // Black hatch lines on a light tint of the color: every slot stays apart on a
-        // black-and-white printer, a light color's hatch included, and on screen the color
-        // still tells the series.
-        const QColor c = fill.color.toRgb();
-        p.setBrush(
-            QColor((c.red() + 2 * 255) / 3, (c.green() + 2 * 255) / 3, (c.blue() + 2 * 255) / 3));
-        p.drawPolygon(poly);
-        drawHatch(p, poly, Qt::black, fill.style, u);
-        p.setBrush(Qt::NoBrush);
-    } else if (fill.gradient) {
-        const QRectF box = poly.boundingRect();
-        QLinearGradient g(box.topLeft(), box.bottomLeft());
-        g.setColorAt(0, fill.color.darker(135));
-        g.setColorAt(1, fill.color.lighter(170));
-        p.setBrush(g);
-    } else {
-        p.setBrush(fill.color);
-    }
-    p.setPen(outline);
-    p.drawPolygon(poly);
-}
-
-QColor shade(const QColor& c, int factor) {
-    if (factor == 100)
-        return c;
-    return factor > 100 ? c.lighter(factor) : c.darker(100 * 100 / factor);
-}
-
-// ---------------------------------------------------------------------------------------
 // 3-D scene: primitives sorted back to front.
 
 struct Face {
     QPolygonF poly;
-    Fill fill;
+    FillStyle fill;
     bool outline = true;
     QColor edge; // invalid: black
 };
@@ -229,7 +79,8 @@ struct Scene {
         return poly;
     }
 
-    void block(double x0, double x1, double y0, double y1, double z0, double z1, const Fill& fill) {
+    void block(double x0, double x1, double y0, double y1, double z0, double z1,
+               const FillStyle& fill) {
         if (x1 < x0)
             std::swap(x0, x1);
         if (y1 < y0)
@@ -239,7 +90,7 @@ struct Scene {
         auto add = [&](const Vec3& n, const Vec3& at, QPolygonF poly, int light) {
             if (!pr.faces(n, at))
                 return;
-            Fill f = fill;
+            FillStyle f = fill;
             f.color = shade(fill.color, light);
             f.gradient = fill.gradient && light == 100;
             prim.faces.push_back({std::move(poly), f, true, QColor()});
@@ -303,7 +154,7 @@ struct Scene {
         for (size_t i : order)
             slab.faces.push_back(tops[i]);
         const QPointF first = pts.first(), last = pts.last();
-        const Fill side{shade(color, 75), Qt::SolidPattern, false};
+        const FillStyle side{shade(color, 75), Qt::SolidPattern, false};
         if (pr.faces({1, 0, 0}, {last.x(), last.y() / 2, (z0 + z1) / 2}))
             slab.faces.push_back({quad({last.x(), 0, z0}, {last.x(), last.y(), z0},
                                        {last.x(), last.y(), z1}, {last.x(), 0, z1}),
@@ -575,7 +426,7 @@ void paintSeries3D(QPainter& p, const ChartModel& m, const ChartLayout& l,
         const double z0 = bar ? 0 : slices.order[i] * sliceDepth;
         const double z1 = bar ? std::min(pr.D * 0.9, categoryDepth) : z0 + sliceDepth;
         const double gap = bar ? 0 : sliceDepth * 0.1;
-        const Fill fill{s.color, s.fill, s.gradient};
+        const FillStyle fill{s.color, s.fill, s.gradient};
         scene.sliceCentre = (z0 + z1) / 2;
         scene.acrossY = s.kind == SeriesKind::HorizBar;
         switch (s.kind) {
@@ -653,7 +504,7 @@ void paintSeries2D(QPainter& p, const ChartModel& m, const ChartLayout& l,
     const BarSlots bars(m);
     for (const int i : backToFront(m)) {
         const ChartSeries& s = m.series[i];
-        const Fill fill{s.color, s.fill, s.gradient};
+        const FillStyle fill{s.color, s.fill, s.gradient};
         QPolygonF line;
         for (const QPointF& pt : s.points)
             if (finitePoint(pt))
@@ -738,7 +589,7 @@ void drawLegend(QPainter& p, const ChartModel& m, const ChartLayout& l) {
         }
         const QRectF swatch(r.left() + pad, top + (l.legendLine - 10 * l.u) / 2, 16 * l.u,
                             10 * l.u);
-        const Fill fill{s.color, usesFill(s.kind) ? s.fill : Qt::SolidPattern, false};
+        const FillStyle fill{s.color, usesFill(s.kind) ? s.fill : Qt::SolidPattern, false};
         fillPolygon(p, QPolygonF(swatch), fill, QPen(Qt::black, std::max(1.0, 0.5 * l.u)), l.u);
         p.setPen(Qt::black);
         p.drawText(
