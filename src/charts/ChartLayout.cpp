@@ -38,7 +38,7 @@ void computeScales(const ChartModel& m, ChartLayout& l, int xTicks, int yTicks) 
         if (!s.drawable())
             continue;
         for (const QPointF& p : s.points) {
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            if (!finitePoint(p))
                 continue;
             any = true;
             xlo = std::min(xlo, p.x());

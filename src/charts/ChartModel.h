@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cmath>
 #include <optional>
 
 // The chart component: a chart is plain data (this model) painted by paintChart onto any
@@ -20,6 +21,15 @@ enum class SeriesKind {
     Bar,      // vertical bars
     FastLine, // plain polyline, no markers, no 3-D ribbon
 };
+
+inline bool isBarKind(SeriesKind kind) {
+    return kind == SeriesKind::Bar || kind == SeriesKind::HorizBar;
+}
+
+// A point is drawn only when both its coordinates are finite.
+inline bool finitePoint(const QPointF& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
 
 struct ChartSeries {
     QString name; // object name (DutySeries1, ...)

@@ -1,47 +1,32 @@
 #include "charts/ChartPainter.h"
 
+#include "charts/ChartScene.h"
 #include "charts/ChartSolids.h"
 #include "charts/FillStyle.h"
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace {
-
-bool isBarKind(SeriesKind kind) {
-    return kind == SeriesKind::Bar || kind == SeriesKind::HorizBar;
-}
 
 // Whether the series' fill brush (pattern) shows: bars and point markers.
 bool usesFill(SeriesKind kind) {
     return isBarKind(kind) || kind == SeriesKind::Point;
 }
 
-// ---------------------------------------------------------------------------------------
-
-bool finitePoint(const QPointF& p) {
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
-QList<QPointF> worldPoints(const ChartSeries& s, const WorldMapper& mp, double clampW,
-                           double clampH) {
+// The points of a line or area held to the plot box.
+QList<QPointF> heldToPlot(const SceneSeries& s, const ChartScene& scene) {
     QList<QPointF> out;
-    out.reserve(s.points.size());
-    for (const QPointF& p : s.points) {
-        if (!finitePoint(p))
-            continue;
-        const QPointF w = mp.world(p);
-        out << QPointF(std::clamp(w.x(), 0.0, clampW), std::clamp(w.y(), 0.0, clampH));
-    }
+    out.reserve(s.items.size());
+    for (const SceneItem& item : s.items)
+        out << QPointF(std::clamp(item.value.x(), 0.0, scene.W),
+                       std::clamp(item.value.y(), 0.0, scene.H));
     return out;
 }
 
@@ -153,236 +138,125 @@ double drawAxes(QPainter& p, const ChartProjection& pr, const ChartLayout& l, bo
     return leftmost;
 }
 
-// The sum of a series' values (y, or x for horizontal bars): the larger of two areas is drawn
-// behind the smaller, so that neither hides the other.
-double seriesTotal(const ChartSeries& s) {
-    double total = 0;
-    for (const QPointF& pt : s.points)
-        if (finitePoint(pt))
-            total += s.kind == SeriesKind::HorizBar ? pt.x() : pt.y();
-    return total;
-}
-
-// The order in which the series are drawn, from the back to the front: areas by size, the
-// largest at the back; everything else from the last series to the first, so the first lies
-// in front.
-QList<int> backToFront(const ChartModel& m) {
-    QList<int> order;
-    for (int i = m.seriesCount() - 1; i >= 0; --i)
-        if (m.series[i].drawable())
-            order << i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const ChartSeries& sa = m.series[a];
-        const ChartSeries& sb = m.series[b];
-        if (sa.kind != SeriesKind::Area || sb.kind != SeriesKind::Area)
-            return false;
-        return seriesTotal(sa) > seriesTotal(sb);
-    });
-    return order;
-}
-
-// Bars of several series stand side by side within a flow point, in 2-D and in 3-D, so that
-// no bar hides another: each series' place and width within the category.
-struct BarSlots {
-    QList<int> index; // series -> place among the bars of its kind
-    int bars = 0;
-    int hbars = 0;
-
-    explicit BarSlots(const ChartModel& m) : index(m.seriesCount(), 0) {
-        for (int i = 0; i < m.seriesCount(); ++i) {
-            if (!m.series[i].drawable())
-                continue;
-            if (m.series[i].kind == SeriesKind::Bar)
-                index[i] = bars++;
-            if (m.series[i].kind == SeriesKind::HorizBar)
-                index[i] = hbars++;
-        }
-    }
-    // Offset from the category's centre and width of series i's bar, for categories
-    // `spacing` apart.
-    std::pair<double, double> span(int i, bool vertical, double spacing) const {
-        const double group = spacing * 0.7;
-        const double width = group / std::max(1, vertical ? bars : hbars);
-        return {-group / 2 + index[i] * width, width};
-    }
-};
-
-// Slices of the depth: one per drawable series that is not a bar (bars share the whole
-// depth, side by side), from the front to the back in the drawing order reversed.
-struct Slices {
-    QList<int> order; // series index -> slice (or -1)
-    int count = 0;
-};
-
-Slices makeSlices(const ChartModel& m) {
-    Slices s;
-    s.order = QList<int>(m.seriesCount(), -1);
-    const QList<int> order = backToFront(m);
-    for (auto it = order.crbegin(); it != order.crend(); ++it)
-        if (!isBarKind(m.series[*it].kind))
-            s.order[*it] = s.count++;
-    return s;
-}
-
-void paintSeries3D(QPainter& p, const ChartModel& m, const ChartLayout& l,
-                   const ChartProjection& pr) {
-    ChartSolids scene(pr);
-    const Slices slices = makeSlices(m);
-    const BarSlots bars(m);
-    const double sliceDepth = slices.count > 0 ? pr.D / slices.count : pr.D;
-    WorldMapper mp{l, pr.W, pr.H};
-    const double marker = 4.5 * l.u;
-    for (int i = 0; i < m.seriesCount(); ++i) {
-        const ChartSeries& s = m.series[i];
-        if (!s.drawable())
-            continue;
-        // Bars stand on the front plane, level with their labels, side by side; each block is
-        // about as deep as its group is wide, so that it reads as a bar and not as a wall.
-        const bool bar = isBarKind(s.kind);
-        const double categoryDepth =
-            0.7 * (s.kind == SeriesKind::HorizBar ? l.ySpacing / l.ys.span() * pr.H
-                                                  : l.xSpacing / l.xs.span() * pr.W);
-        const double z0 = bar ? 0 : slices.order[i] * sliceDepth;
-        const double z1 = bar ? std::min(pr.D * 0.9, categoryDepth) : z0 + sliceDepth;
-        const double gap = bar ? 0 : sliceDepth * 0.1;
+void paintSeries3D(QPainter& p, const ChartModel& m, const ChartScene& scene,
+                   const ChartProjection& pr, double u) {
+    ChartSolids solids(pr);
+    for (const SceneSeries& ss : scene.series) {
+        const ChartSeries& s = m.series[ss.index];
         const FillStyle fill{s.color, s.fill, s.gradient};
-        scene.beginSlice((z0 + z1) / 2, s.kind == SeriesKind::HorizBar);
+        solids.beginSlice(ss.centre, s.kind == SeriesKind::HorizBar);
         switch (s.kind) {
         case SeriesKind::Bar:
         case SeriesKind::HorizBar: {
+            // Across its flow point a bar is cut at the plot's sides, along its value it is held
+            // to the plot; nothing is drawn when no width or less than half a unit is left.
             const bool vertical = s.kind == SeriesKind::Bar;
-            const double spacing =
-                vertical ? l.xSpacing / l.xs.span() * pr.W : l.ySpacing / l.ys.span() * pr.H;
-            const auto [offset, width] = bars.span(i, vertical, spacing);
-            for (const QPointF& pt : s.points) {
-                if (!finitePoint(pt))
-                    continue;
-                const QPointF w = mp.world(pt);
-                const double base = vertical ? mp.wy(0) : mp.wx(0);
+            for (const SceneItem& item : ss.items) {
+                const SceneBox& b = item.box;
+                double x0, x1, y0, y1;
                 if (vertical) {
-                    const double x0 = std::max(0.0, w.x() + offset),
-                                 x1 = std::min(pr.W, w.x() + offset + width);
-                    if (x1 <= x0 ||
-                        std::abs(std::clamp(w.y(), 0.0, pr.H) - std::clamp(base, 0.0, pr.H)) < 0.5)
-                        continue;
-                    scene.block(x0, x1, std::clamp(base, 0.0, pr.H), std::clamp(w.y(), 0.0, pr.H),
-                                z0 + gap, z1 - gap, fill);
+                    x0 = std::max(0.0, b.x0);
+                    x1 = std::min(pr.W, b.x1);
+                    y0 = std::clamp(b.y0, 0.0, pr.H);
+                    y1 = std::clamp(b.y1, 0.0, pr.H);
                 } else {
-                    // The first series on top, as in the legend and in 2-D.
-                    const double y0 = std::max(0.0, w.y() - offset - width),
-                                 y1 = std::min(pr.H, w.y() - offset);
-                    if (y1 <= y0 ||
-                        std::abs(std::clamp(w.x(), 0.0, pr.W) - std::clamp(base, 0.0, pr.W)) < 0.5)
-                        continue;
-                    scene.block(std::clamp(base, 0.0, pr.W), std::clamp(w.x(), 0.0, pr.W), y0, y1,
-                                z0 + gap, z1 - gap, fill);
+                    x0 = std::clamp(b.x0, 0.0, pr.W);
+                    x1 = std::clamp(b.x1, 0.0, pr.W);
+                    y0 = std::max(0.0, b.y0);
+                    y1 = std::min(pr.H, b.y1);
                 }
+                const bool noWidth = vertical ? x1 <= x0 : y1 <= y0;
+                if (noWidth || std::abs(vertical ? y1 - y0 : x1 - x0) < 0.5)
+                    continue;
+                solids.block(x0, x1, y0, y1, b.z0, b.z1, fill);
             }
             break;
         }
-        case SeriesKind::Point: {
-            const double zm = (z0 + z1) / 2;
-            const double dz = std::min(marker, (sliceDepth - 2 * gap) / 2);
-            for (const QPointF& pt : s.points) {
-                if (!finitePoint(pt))
-                    continue;
-                const QPointF w = mp.world(pt);
-                if (w.x() < -0.5 || w.x() > pr.W + 0.5 || w.y() < -0.5 || w.y() > pr.H + 0.5)
-                    continue;
-                scene.block(w.x() - marker, w.x() + marker, w.y() - marker, w.y() + marker, zm - dz,
-                            zm + dz, fill);
+        case SeriesKind::Point:
+            for (const SceneItem& item : ss.items) {
+                const SceneBox& b = item.box;
+                if (item.shown)
+                    solids.block(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1, fill);
             }
             break;
-        }
         case SeriesKind::Area:
         case SeriesKind::Line:
-            scene.ribbon(worldPoints(s, mp, pr.W, pr.H), z0 + gap, z1 - gap, s.color,
-                         s.kind == SeriesKind::Area);
+            solids.ribbon(heldToPlot(ss, scene), ss.front, ss.back, s.color,
+                          s.kind == SeriesKind::Area);
             break;
         case SeriesKind::FastLine:
-            scene.fastLine(worldPoints(s, mp, pr.W, pr.H), (z0 + z1) / 2, s.color,
-                           std::max(1, s.penWidth) * l.u);
+            solids.fastLine(heldToPlot(ss, scene), ss.centre, s.color, std::max(1, s.penWidth) * u);
             break;
         }
     }
-    scene.draw(p, l.u);
+    solids.draw(p, u);
 }
 
-void paintSeries2D(QPainter& p, const ChartModel& m, const ChartLayout& l,
-                   const ChartProjection& pr) {
-    WorldMapper mp{l, pr.W, pr.H};
+void paintSeries2D(QPainter& p, const ChartModel& m, const ChartScene& scene,
+                   const ChartProjection& pr, double u) {
     const QRectF front(pr.origin.x(), pr.origin.y() - pr.H, pr.W, pr.H);
-    auto screen = [&](const QPointF& v) {
-        const QPointF w = mp.world(v);
-        return QPointF(front.left() + w.x(), front.bottom() - w.y());
-    };
+    auto screen = [&](double x, double y) { return QPointF(front.left() + x, front.bottom() - y); };
     p.save();
     p.setClipRect(front.adjusted(-1, -1, 1, 1));
-    const QPen outline(Qt::black, std::max(1.0, 0.75 * l.u));
-    const BarSlots bars(m);
-    for (const int i : backToFront(m)) {
-        const ChartSeries& s = m.series[i];
+    const QPen outline(Qt::black, std::max(1.0, 0.75 * u));
+    for (const int n : scene.backToFront) {
+        const SceneSeries& ss = scene.series[n];
+        const ChartSeries& s = m.series[ss.index];
         const FillStyle fill{s.color, s.fill, s.gradient};
         QPolygonF line;
-        for (const QPointF& pt : s.points)
-            if (finitePoint(pt))
-                line << screen(pt);
+        for (const SceneItem& item : ss.items)
+            line << screen(item.value.x(), item.value.y());
         switch (s.kind) {
         case SeriesKind::Area: {
             if (line.isEmpty())
                 break;
             QPolygonF poly;
-            const double base = front.bottom() - std::clamp(mp.wy(0), 0.0, pr.H);
+            const double base = front.bottom() - std::clamp(scene.zeroY, 0.0, pr.H);
             poly << QPointF(line.first().x(), base) << line << QPointF(line.last().x(), base);
-            fillPolygon(p, poly, {s.color, Qt::SolidPattern, false}, outline, l.u);
+            fillPolygon(p, poly, {s.color, Qt::SolidPattern, false}, outline, u);
             break;
         }
         case SeriesKind::Line:
         case SeriesKind::FastLine:
-            p.setPen(QPen(s.color, std::max(1, s.penWidth) * l.u, Qt::SolidLine, Qt::RoundCap,
+            p.setPen(QPen(s.color, std::max(1, s.penWidth) * u, Qt::SolidLine, Qt::RoundCap,
                           Qt::RoundJoin));
             p.setBrush(Qt::NoBrush);
             p.drawPolyline(line);
             break;
         case SeriesKind::Point: {
             // Markers are drawn whole, also on the plot's edges.
-            const double r = 4.5 * l.u;
+            const double r = scene.marker;
             p.save();
             p.setClipping(false);
-            for (const QPointF& c : line)
-                if (front.adjusted(-0.5, -0.5, 0.5, 0.5).contains(c))
+            for (const SceneItem& item : ss.items) {
+                const QPointF c = screen(item.value.x(), item.value.y());
+                if (item.shown)
                     fillPolygon(p, QPolygonF(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)), fill,
-                                outline, l.u);
+                                outline, u);
+            }
             p.restore();
             break;
         }
         case SeriesKind::Bar:
-        case SeriesKind::HorizBar: {
-            const bool vertical = s.kind == SeriesKind::Bar;
-            const double spacing =
-                vertical ? l.xSpacing / l.xs.span() * pr.W : l.ySpacing / l.ys.span() * pr.H;
-            const auto [offset, width] = bars.span(i, vertical, spacing);
-            for (const QPointF& pt : s.points) {
-                if (!finitePoint(pt))
-                    continue;
-                const QPointF c = screen(pt);
+        case SeriesKind::HorizBar:
+            // Laid out on the device from the point, as the markers are, with the bar's place
+            // in its group: the rectangle of its box, rounded as the point is.
+            for (const SceneItem& item : ss.items) {
+                const QPointF c = screen(item.value.x(), item.value.y());
+                const double offset = ss.barOffset, width = ss.barWidth;
                 QRectF bar;
-                if (vertical) {
-                    const double base = front.bottom() - mp.wy(0);
+                if (s.kind == SeriesKind::Bar)
                     bar = QRectF(QPointF(c.x() + offset, c.y()),
-                                 QPointF(c.x() + offset + width, base));
-                } else {
-                    const double base = front.left() + mp.wx(0);
-                    bar = QRectF(QPointF(base, c.y() + offset),
+                                 QPointF(c.x() + offset + width, front.bottom() - scene.zeroY));
+                else
+                    bar = QRectF(QPointF(front.left() + scene.zeroX, c.y() + offset),
                                  QPointF(c.x(), c.y() + offset + width));
-                }
                 bar = bar.normalized();
                 if (bar.width() < 0.01 || bar.height() < 0.01)
                     continue;
-                fillPolygon(p, QPolygonF(bar), fill, outline, l.u);
+                fillPolygon(p, QPolygonF(bar), fill, outline, u);
             }
             break;
-        }
         }
     }
     p.restore();
@@ -459,15 +333,16 @@ void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) 
 
     const ChartLayout l = computeLayout(model, rect);
     const ChartProjection pr = makeProjection(model, l);
+    const ChartScene scene = makeChartScene(model, l, pr);
     drawWalls(painter, pr, model, l);
     // Flat, the axes lie under the series so markers on them stay whole; in 3-D they run
     // along the front edges, in front of everything.
     double leftLabels = 0;
     if (pr.mode == ChartProjection::Flat) {
         leftLabels = drawAxes(painter, pr, l, model.axisLabels);
-        paintSeries2D(painter, model, l, pr);
+        paintSeries2D(painter, model, scene, pr, l.u);
     } else {
-        paintSeries3D(painter, model, l, pr);
+        paintSeries3D(painter, model, scene, pr, l.u);
         leftLabels = drawAxes(painter, pr, l, model.axisLabels);
     }
     drawLegend(painter, model, l);
@@ -477,58 +352,10 @@ void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) 
 
 std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& rect,
                                          int seriesIndex, int pointIndex) {
-    if (seriesIndex < 0 || seriesIndex >= model.seriesCount())
-        return std::nullopt;
-    const ChartSeries& s = model.series[seriesIndex];
-    if (!s.drawable() || pointIndex < 0 || pointIndex >= s.points.size() ||
-        !finitePoint(s.points[pointIndex]))
-        return std::nullopt;
     const ChartLayout l = computeLayout(model, rect);
     const ChartProjection pr = makeProjection(model, l);
-    const WorldMapper mp{l, pr.W, pr.H};
-    const QPointF w = mp.world(s.points[pointIndex]);
-    const bool vertical = s.kind == SeriesKind::Bar;
-    if (pr.mode == ChartProjection::Flat) {
-        QPointF at(pr.origin.x() + w.x(), pr.origin.y() - w.y());
-        if (isBarKind(s.kind)) {
-            const double spacing =
-                vertical ? l.xSpacing / l.xs.span() * pr.W : l.ySpacing / l.ys.span() * pr.H;
-            const auto [offset, width] = BarSlots(model).span(seriesIndex, vertical, spacing);
-            if (vertical)
-                at = QPointF(at.x() + offset + width / 2, pr.origin.y() - (mp.wy(0) + w.y()) / 2);
-            else
-                at = QPointF(pr.origin.x() + (mp.wx(0) + w.x()) / 2, at.y() + offset + width / 2);
-        } else if (s.kind == SeriesKind::Area) {
-            at.setY(pr.origin.y() - std::max(mp.wy(0), w.y() - 4 * l.u));
-        }
-        return at;
-    }
-    if (isBarKind(s.kind)) {
-        // The middle of the bar's front face.
-        const double spacing =
-            vertical ? l.xSpacing / l.xs.span() * pr.W : l.ySpacing / l.ys.span() * pr.H;
-        const auto [offset, width] = BarSlots(model).span(seriesIndex, vertical, spacing);
-        if (vertical)
-            return pr.map(w.x() + offset + width / 2, (mp.wy(0) + w.y()) / 2, 0);
-        return pr.map((mp.wx(0) + w.x()) / 2, w.y() - offset - width / 2, 0);
-    }
-    const Slices slices = makeSlices(model);
-    const double sliceDepth = slices.count > 0 ? pr.D / slices.count : pr.D;
-    const double z0 = slices.order[seriesIndex] * sliceDepth;
-    const double gap = sliceDepth * 0.1;
-    switch (s.kind) {
-    case SeriesKind::Bar:
-    case SeriesKind::HorizBar:
-        break;
-    case SeriesKind::Area:
-        return pr.map(w.x(), std::max(mp.wy(0), w.y() - 4 * l.u), z0 + gap);
-    case SeriesKind::Point: {
-        const double dz = std::min(4.5 * l.u, (sliceDepth - 2 * gap) / 2);
-        return pr.map(w.x(), w.y(), z0 + sliceDepth / 2 - dz);
-    }
-    case SeriesKind::Line:
-    case SeriesKind::FastLine:
-        break;
-    }
-    return pr.map(w.x(), w.y(), z0 + sliceDepth / 2);
+    const SceneItem* item = makeChartScene(model, l, pr).item(seriesIndex, pointIndex);
+    if (!item)
+        return std::nullopt;
+    return pr.map(item->mark);
 }
