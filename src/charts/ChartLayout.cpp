@@ -29,7 +29,7 @@ double smallestSpacing(QList<double> values) {
     return std::isfinite(best) ? best : 1.0;
 }
 
-void computeScales(const ChartModel& m, ChartLayout& l, int xTicks, int yTicks) {
+void computeScales(const ChartModel& m, ChartLayout& l, int xTicks, int yTicks, QChar mark) {
     double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo;
     double ylo = xlo, yhi = -xlo;
     QList<double> xCats, yCats;
@@ -95,11 +95,13 @@ void computeScales(const ChartModel& m, ChartLayout& l, int xTicks, int yTicks) 
         if (m.leftFixedMin)
             l.ys.min = *m.leftFixedMin;
     }
+    l.xs.thousandsMark = mark;
+    l.ys.thousandsMark = mark;
 }
 
 } // namespace
 
-ChartLayout computeLayout(const ChartModel& m, const QRectF& rect) {
+ChartLayout computeLayout(const ChartModel& m, const QRectF& rect, const NumberMarks& marks) {
     ChartLayout l;
     l.rect = rect;
     l.u = std::max(0.75, std::sqrt(std::max(1.0, rect.width() * rect.height()) / (800.0 * 500.0)));
@@ -152,7 +154,7 @@ ChartLayout computeLayout(const ChartModel& m, const QRectF& rect) {
     }
 
     const int yTicks = std::clamp(static_cast<int>((bottom - top) / (fm.height() * 2.2)), 2, 10);
-    computeScales(m, l, 10, yTicks);
+    computeScales(m, l, 10, yTicks, marks.ThousandsMark);
     if (!m.axisLabels) {
         l.plot = QRectF(QPointF(left, top),
                         QPointF(std::max(left + 10, right), std::max(top + 10, bottom)));
@@ -174,7 +176,7 @@ ChartLayout computeLayout(const ChartModel& m, const QRectF& rect) {
         widest = std::max(widest, fm.horizontalAdvance(l.xs.label(t)));
     const int xTicks = std::clamp(static_cast<int>((right - left) / (widest + 12 * u)), 2, 10);
     if (xTicks < 10)
-        computeScales(m, l, xTicks, yTicks);
+        computeScales(m, l, xTicks, yTicks, marks.ThousandsMark);
 
     l.plot =
         QRectF(QPointF(left, top), QPointF(std::max(left + 10, right), std::max(top + 10, bottom)));
@@ -197,7 +199,7 @@ QList<double> AxisScale::ticks() const {
 }
 
 QString AxisScale::label(double value) const {
-    return FormatThousands(decimals, static_cast<float>(value));
+    return FormatThousands(decimals, static_cast<float>(value), thousandsMark);
 }
 
 AxisScale niceScale(double lo, double hi, int targetTicks, bool roundEnds) {

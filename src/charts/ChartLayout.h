@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartModel.h"
+#include "core/Numbers.h"
 
 #include <QFont>
 #include <QList>
@@ -12,12 +13,14 @@
 // The scales of a chart's axes and the place of everything outside its plot: title, legend,
 // axis titles and the room the tick labels need.
 
-// An axis: its two ends in axis units and the distance of its labelled ticks.
+// An axis: its two ends in axis units, the distance of its labelled ticks and how their
+// labels are written.
 struct AxisScale {
     double min = 0;
     double max = 1;
     double step = 1;
     int decimals = 0;
+    QChar thousandsMark = QLatin1Char(',');
 
     QList<double> ticks() const;
     QString label(double value) const;
@@ -54,4 +57,5 @@ struct ChartLayout {
     double tick = 4;
 };
 
-ChartLayout computeLayout(const ChartModel& model, const QRectF& rect);
+// The layout of the chart painted into `rect`, its tick labels written with `marks`.
+ChartLayout computeLayout(const ChartModel& model, const QRectF& rect, const NumberMarks& marks);

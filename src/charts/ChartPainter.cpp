@@ -322,7 +322,8 @@ void drawTitles(QPainter& p, const ChartModel& m, const ChartLayout& l, double l
 
 } // namespace
 
-void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) {
+void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect,
+                const NumberMarks& marks) {
     if (rect.width() < 4 || rect.height() < 4)
         return;
     painter.save();
@@ -331,7 +332,7 @@ void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) 
     painter.setClipRect(rect);
     painter.fillRect(rect, model.background);
 
-    const ChartLayout l = computeLayout(model, rect);
+    const ChartLayout l = computeLayout(model, rect, marks);
     const ChartProjection pr = makeProjection(model, l);
     const ChartScene scene = makeChartScene(model, l, pr);
     drawWalls(painter, pr, model, l);
@@ -351,8 +352,9 @@ void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect) 
 }
 
 std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& rect,
-                                         int seriesIndex, int pointIndex) {
-    const ChartLayout l = computeLayout(model, rect);
+                                         int seriesIndex, int pointIndex,
+                                         const NumberMarks& marks) {
+    const ChartLayout l = computeLayout(model, rect, marks);
     const ChartProjection pr = makeProjection(model, l);
     const SceneItem* item = makeChartScene(model, l, pr).item(seriesIndex, pointIndex);
     if (!item)

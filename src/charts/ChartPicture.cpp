@@ -5,6 +5,7 @@
 #include "charts/ChartPainter.h"
 #include "charts/EstimationCharts.h"
 #include "core/AtomicFile.h"
+#include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
@@ -45,7 +46,7 @@ bool saveChartPicture(const ChartModel& model, const QString& fileName) {
     QPicture picture;
     {
         QPainter painter(&picture);
-        paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
+        paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)), currentNumberMarks());
     }
     picture.setBoundingRect(QRect(QPoint(0, 0), size));
     QBuffer buffer;
@@ -121,7 +122,7 @@ QImage renderChartImage(const ChartModel& model, const QSize& size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
+    paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)), currentNumberMarks());
     painter.end();
     return image;
 }
@@ -141,7 +142,7 @@ QString exportChart(const ChartModel& model, const QString& fileName, const QSiz
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(model.title);
         QPainter painter(&svg);
-        paintChart(painter, model, area);
+        paintChart(painter, model, area, currentNumberMarks());
     } else if (suffix == QLatin1String("pdf")) {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(Shared.ProductTitle);
@@ -150,7 +151,7 @@ QString exportChart(const ChartModel& model, const QString& fileName, const QSiz
         pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&pdf);
-        paintChart(painter, model, area);
+        paintChart(painter, model, area, currentNumberMarks());
     } else {
         return QStringLiteral("unknown picture type \"%1\": use .png, .svg or .pdf").arg(suffix);
     }

@@ -72,8 +72,9 @@ QPointF ChartGeometry::valueAt(const QPointF& pixel) const {
     return {x.min + fx * (x.max - x.min), y.min + fy * (y.max - y.min)};
 }
 
-ChartGeometry chartFrontGeometry(const ChartModel& model, const QRectF& rect) {
-    const ChartLayout l = computeLayout(model, rect);
+ChartGeometry chartFrontGeometry(const ChartModel& model, const QRectF& rect,
+                                 const NumberMarks& marks) {
+    const ChartLayout l = computeLayout(model, rect, marks);
     const ChartProjection pr = makeProjection(model, l);
     ChartGeometry g;
     if (pr.mode == ChartProjection::Perspective)

@@ -98,4 +98,6 @@ struct ChartGeometry {
     QPointF valueAt(const QPointF& pixel) const;
 };
 
-ChartGeometry chartFrontGeometry(const ChartModel& model, const QRectF& rect);
+// The front geometry of the chart painted into `rect` with paintChart and the same marks.
+ChartGeometry chartFrontGeometry(const ChartModel& model, const QRectF& rect,
+                                 const NumberMarks& marks = currentNumberMarks());

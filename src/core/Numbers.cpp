@@ -160,7 +160,15 @@ QString formatFixedShort(double value, int decimals) {
     return text;
 }
 
+NumberMarks currentNumberMarks() {
+    return NumberMarks{Shared.ThousandsMark, Shared.CurrencySymbol};
+}
+
 QString FormatThousands(int decimals, float value) {
+    return FormatThousands(decimals, value, Shared.ThousandsMark);
+}
+
+QString FormatThousands(int decimals, float value, QChar thousandsMark) {
     QString sign;
     float magnitude = value;
     if (value < 0) {
@@ -185,7 +193,7 @@ QString FormatThousands(int decimals, float value) {
         position -= 3;
         if (position <= 0)
             break;
-        text.insert(position, Shared.ThousandsMark);
+        text.insert(position, thousandsMark);
     }
     return sign + text;
 }

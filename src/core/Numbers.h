@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 // Every number the program reads from a text or writes as one goes through here: the
@@ -30,8 +31,20 @@ QString formatFixed(double value, int decimals);
 // trailing point are dropped ("2.5", "30", "0.373", "-10").
 QString formatFixedShort(double value, int decimals);
 
+// The marks of the texts the program shows numbers in: the locale's thousands separator and the
+// currency symbol. Work that runs away from the program's state (several projects at once)
+// takes them as a value instead of from SharedState.
+struct NumberMarks {
+    QChar ThousandsMark = QLatin1Char(',');
+    QString CurrencySymbol = QStringLiteral("$");
+};
+// The marks the program uses now (SharedState::ThousandsMark, SharedState::CurrencySymbol).
+NumberMarks currentNumberMarks();
+
 // The value (taken as a 32-bit float) with 0 to 2 decimals, a point as decimal mark and
 // the locale's thousands separator (SharedState::ThousandsMark); halves away from zero.
 QString FormatThousands(int decimals, float value);
+// The same with the given thousands separator.
+QString FormatThousands(int decimals, float value, QChar thousandsMark);
 // Money text: the currency symbol, then the whole amount with separators ($-712).
 QString moneyText(double value, int decimals = 0);
