@@ -15,10 +15,12 @@
 #include <QPainter>
 #include <QPicture>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -379,7 +381,8 @@ private slots:
         QVERIFY(!chartMarkPosition(m, QRectF(0, 0, 800, 500), 1, 0).has_value());
     }
 
-    // Nothing a chart can hold makes the painter fail.
+    // Nothing a chart can hold makes the painter fail: points that are not finite are left
+    // out as if they were not there, and the chart is painted whole, whatever the rest holds.
     void oddDataPaints_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("view");
@@ -405,16 +408,53 @@ private slots:
         setView(m, view);
         m.view.depth = 100;
         m.view.rotation = 270;
+        // A background no other part of the chart has: the painter got to fill its rect.
+        m.background = QColor(250, 240, 200);
+        ChartModel finite = m;
+        finite.series[0].points.removeIf([](const QPointF& p) { return !finitePoint(p); });
+        QCOMPARE(finite.series[0].points.size(), 4);
         for (const QSize size : {QSize(800, 500), QSize(5, 5), QSize(3000, 40)}) {
             const QImage image = renderChartImage(m, size);
             QCOMPARE(image.size(), size);
+            QCOMPARE(image.pixelColor(0, 0), m.background);
+            QCOMPARE(image.pixelColor(size.width() - 1, size.height() - 1), m.background);
+            QVERIFY2(image == renderChartImage(finite, size),
+                     qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         }
+        // A zoom window without width or turned over still shows a chart with finite axes.
         m.zoomX = AxisRange{5, 5};
         m.zoomY = AxisRange{7, -7};
-        QCOMPARE(renderChartImage(m, QSize(400, 300)).size(), QSize(400, 300));
+        const QImage zoomed = renderChartImage(m, QSize(400, 300));
+        QCOMPARE(zoomed.pixelColor(0, 0), m.background);
+        const ChartGeometry g = chartFrontGeometry(m, QRectF(0, 0, 400, 300));
+        for (const AxisScale& a : {g.x, g.y})
+            QVERIFY(std::isfinite(a.min) && std::isfinite(a.max) && a.max > a.min);
+        QVERIFY(QRectF(0, 0, 400, 300).contains(g.front) && !g.front.isEmpty());
+        // A chart without series shows its axes and walls.
         ChartModel none;
         setView(none, view);
-        QCOMPARE(renderChartImage(none, QSize(400, 300)).size(), QSize(400, 300));
+        const QImage blank = renderChartImage(none, QSize(400, 300));
+        QCOMPARE(blank.size(), QSize(400, 300));
+        QVERIFY(std::any_of(blank.constBits(), blank.constBits() + blank.sizeInBytes(),
+                            [](uchar byte) { return byte < 128; }));
+    }
+
+    // The painter writes its numbers with the marks it is given, not with the program's.
+    void numbersUseTheGivenMarks() {
+        FillCostGraph();
+        const ChartModel& m = Charts.Graph[4];
+        Shared.ThousandsMark = QLatin1Char('\'');
+        NumberMarks marks;
+        marks.ThousandsMark = QLatin1Char('.');
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            paintChart(painter, m, QRectF(0, 0, 800, 500), marks);
+        }
+        picture.setBoundingRect(QRect(0, 0, 800, 500));
+        const QString svg = QString::fromUtf8(svgOf(picture));
+        QVERIFY(svg.contains(QRegularExpression(QStringLiteral(">\\d{1,3}\\.\\d{3}<"))));
+        QVERIFY(!svg.contains(QRegularExpression(QStringLiteral("\\d'\\d{3}"))));
     }
 
     void zoomShowsTheWindow() {
