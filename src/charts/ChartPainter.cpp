@@ -356,7 +356,8 @@ std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& 
                                          const NumberMarks& marks) {
     const ChartLayout l = computeLayout(model, rect, marks);
     const ChartProjection pr = makeProjection(model, l);
-    const SceneItem* item = makeChartScene(model, l, pr).item(seriesIndex, pointIndex);
+    const ChartScene scene = makeChartScene(model, l, pr);
+    const SceneItem* item = scene.item(seriesIndex, pointIndex);
     if (!item)
         return std::nullopt;
     return pr.map(item->mark);

@@ -1,6 +1,7 @@
 #include "charts/ChartScene.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -147,7 +148,7 @@ ChartScene makeChartScene(const ChartModel& m, const ChartLayout& l, const Chart
             out.items << item;
         }
         position[i] = static_cast<int>(scene.series.size());
-        scene.series << out;
+        scene.series << std::move(out);
     }
     for (int i : order)
         scene.backToFront << position[i];

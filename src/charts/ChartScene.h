@@ -51,8 +51,8 @@ struct ChartScene {
     QList<SceneSeries> series;  // the drawn series, in the model's order
     QList<int> backToFront;     // positions in `series`, the one drawn first (farthest) first
 
-    // The item of point `point` of model series `series`; null when it is not drawn.
-    const SceneItem* item(int series, int point) const;
+    // The item of point `pointIndex` of model series `seriesIndex`; null when it is not drawn.
+    const SceneItem* item(int seriesIndex, int pointIndex) const;
 };
 
 ChartScene makeChartScene(const ChartModel& m, const ChartLayout& l, const ChartProjection& pr);
