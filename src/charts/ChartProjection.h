@@ -21,7 +21,7 @@ struct Vec3 {
 struct ChartProjection {
     enum Mode { Flat, Oblique, Perspective } mode = Flat;
     double W = 1, H = 1, D = 0;
-    // oblique
+    // flat and oblique: the device point of the box's front bottom-left corner
     QPointF origin;
     // perspective
     double ct = 1, st = 0, ce = 1, se = 0, f = 1, k = 1;
