@@ -86,6 +86,7 @@ ChartScene makeChartScene(const ChartModel& m, const ChartLayout& l, const Chart
     const double yCategory = l.ySpacing / l.ys.span() * pr.H;
 
     QList<int> position(m.seriesCount(), -1);
+    scene.series.reserve(order.size());
     for (int i = 0; i < m.seriesCount(); ++i) {
         const ChartSeries& s = m.series[i];
         if (!s.drawable())
@@ -111,6 +112,7 @@ ChartScene makeChartScene(const ChartModel& m, const ChartLayout& l, const Chart
         // A point marker is a cube, as deep as its slice allows.
         const double markerDepth = std::min(scene.marker, (sliceDepth - 2 * gap) / 2);
         const double offset = out.barOffset, width = out.barWidth, r = scene.marker;
+        out.items.reserve(s.points.size());
 
         for (int j = 0; j < s.points.size(); ++j) {
             if (!finitePoint(s.points[j]))
@@ -150,6 +152,7 @@ ChartScene makeChartScene(const ChartModel& m, const ChartLayout& l, const Chart
         position[i] = static_cast<int>(scene.series.size());
         scene.series << std::move(out);
     }
+    scene.backToFront.reserve(order.size());
     for (int i : order)
         scene.backToFront << position[i];
     return scene;
