@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -151,22 +152,17 @@ void paintSeries3D(QPainter& p, const ChartModel& m, const ChartScene& scene,
             // Across its flow point a bar is cut at the plot's sides, along its value it is held
             // to the plot; nothing is drawn when no width or less than half a unit is left.
             const bool vertical = s.kind == SeriesKind::Bar;
+            auto limit = [](double lo, double hi, double end, bool across) {
+                return across ? std::pair(std::max(0.0, lo), std::min(end, hi))
+                              : std::pair(std::clamp(lo, 0.0, end), std::clamp(hi, 0.0, end));
+            };
             for (const SceneItem& item : ss.items) {
                 const SceneBox& b = item.box;
-                double x0, x1, y0, y1;
-                if (vertical) {
-                    x0 = std::max(0.0, b.x0);
-                    x1 = std::min(pr.W, b.x1);
-                    y0 = std::clamp(b.y0, 0.0, pr.H);
-                    y1 = std::clamp(b.y1, 0.0, pr.H);
-                } else {
-                    x0 = std::clamp(b.x0, 0.0, pr.W);
-                    x1 = std::clamp(b.x1, 0.0, pr.W);
-                    y0 = std::max(0.0, b.y0);
-                    y1 = std::min(pr.H, b.y1);
-                }
-                const bool noWidth = vertical ? x1 <= x0 : y1 <= y0;
-                if (noWidth || std::abs(vertical ? y1 - y0 : x1 - x0) < 0.5)
+                const auto [x0, x1] = limit(b.x0, b.x1, pr.W, vertical);
+                const auto [y0, y1] = limit(b.y0, b.y1, pr.H, !vertical);
+                const double width = vertical ? x1 - x0 : y1 - y0;
+                const double height = vertical ? y1 - y0 : x1 - x0;
+                if (width <= 0 || std::abs(height) < 0.5)
                     continue;
                 solids.block(x0, x1, y0, y1, b.z0, b.z1, fill);
             }
