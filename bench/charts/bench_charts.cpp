@@ -8,6 +8,7 @@
 #include "charts/ChartPainter.h"
 #include "charts/ChartPicture.h"
 #include "charts/EstimationCharts.h"
+#include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "setup/SetupOptions.h"
 
@@ -41,9 +42,10 @@ void sampleProject() {
 // Paints the model at 800 x 500 once per iteration.
 void paintRepeatedly(benchmark::State& state, const ChartModel& model) {
     QImage image(800, 500, QImage::Format_ARGB32_Premultiplied);
+    const NumberMarks marks = currentNumberMarks();
     for (auto _ : state) {
         QPainter painter(&image);
-        paintChart(painter, model, QRectF(0, 0, 800, 500));
+        paintChart(painter, model, QRectF(0, 0, 800, 500), marks);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }

@@ -33,7 +33,8 @@ bool prepareProject(const QString& folder) {
     customerFields().setText(CustomerFields::Companyfor, QStringLiteral("Northfield Ltd."));
     customerFields().setText(CustomerFields::PROJECTNAME, QStringLiteral("AHU-3"));
     Shared.TempFolder = folder;
-    return writeReportPictureFiles(folder, 5, ChartView3D(), false, Results, Setup, 1) == 0;
+    return writeReportPictureFiles(folder, 5, ChartView3D(), false, Results, Setup, 1,
+                                   currentNumberMarks()) == 0;
 }
 
 void BM_BuildReport(benchmark::State& state) {

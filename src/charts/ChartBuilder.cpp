@@ -119,11 +119,10 @@ QString graphTitle(EstimationGraph graph, int app) {
 
 ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView3D& view,
                            bool pattern, const CalcResults& results, const SetupOptions& setup,
-                           int app, QChar thousandsMark) {
+                           int app) {
     graphType = std::clamp(graphType, 1, GraphChartCount);
     ChartModel chart = baseGraphChart(graphType);
     chart.view = view;
-    chart.thousandsMark = thousandsMark;
     const bool fan = app == 1;
     const ApplicationMethods& application = fan ? fanMethods() : pumpMethods();
     for (int slot = 1; slot <= MethodSlotCount; ++slot) {

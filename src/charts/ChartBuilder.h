@@ -39,8 +39,7 @@ ChartModel baseGraphChart(int graphType);
 QString graphTitle(EstimationGraph graph, int app);
 
 // One estimation graph of application `app` (1 fan, 2 pump) drawn as graph type 1 .. 6, with
-// the given 3-D view and, when `pattern` is set, the slots' hatches; its axis labels separate
-// thousands with `thousandsMark`.
+// the given 3-D view and, when `pattern` is set, the slots' hatches.
 ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView3D& view,
                            bool pattern, const CalcResults& results, const SetupOptions& setup,
-                           int app, QChar thousandsMark);
+                           int app);

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cmath>
 #include <optional>
 
 // The chart component: a chart is plain data (this model) painted by paintChart onto any
@@ -22,6 +23,15 @@ enum class SeriesKind {
     FastLine, // plain polyline, no markers, no 3-D ribbon
 };
 
+inline bool isBarKind(SeriesKind kind) {
+    return kind == SeriesKind::Bar || kind == SeriesKind::HorizBar;
+}
+
+// A point is drawn only when both its coordinates are finite.
+inline bool finitePoint(const QPointF& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
 struct ChartSeries {
     QString name; // object name (DutySeries1, ...)
     SeriesKind kind = SeriesKind::Bar;
@@ -33,6 +43,9 @@ struct ChartSeries {
     Qt::BrushStyle fill = Qt::SolidPattern; // bars and point markers
     int penWidth = 1;                       // lines
     bool gradient = false;                  // bars shaded from the top down
+
+    // Drawn at all: switched on and holding points.
+    bool drawable() const { return active && !points.isEmpty(); }
 };
 
 // 3-D view settings of one chart.
@@ -73,8 +86,7 @@ struct ChartModel {
     bool allowZoom = true;
     bool allowScroll = true;
     bool visible = true;
-    QSize size = QSize(640, 400);           // the chart's area on screen, used for pictures
-    QChar thousandsMark = QLatin1Char(','); // between the groups of digits of the axis labels
+    QSize size = QSize(640, 400); // the chart's area on screen, used for pictures
 
     ChartSeries& operator[](int index) { return series[index]; }
     const ChartSeries& operator[](int index) const { return series[index]; }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "charts/ChartLayout.h"
 #include "charts/ChartModel.h"
+#include "charts/ChartProjection.h"
+#include "core/Numbers.h"
 
-#include <QList>
 #include <QPointF>
 #include <QRectF>
 
@@ -10,39 +12,17 @@
 
 class QPainter;
 
-// An axis: its two ends in axis units and the distance of its labelled ticks.
-struct AxisScale {
-    double min = 0;
-    double max = 1;
-    double step = 1;
-    int decimals = 0;
-    QChar thousandsMark = QLatin1Char(',');
-
-    QList<double> ticks() const;
-    QString label(double value) const;
-};
-
-// A readable scale over [lo, hi] with about `targetTicks` ticks at 1, 2 or 5 times a power
-// of ten. When `roundEnds` is set the ends move out to the next tick.
-AxisScale niceScale(double lo, double hi, int targetTicks, bool roundEnds = true);
-
-// Where the front plane of a painted chart lies and what its axes show: the widget turns
-// mouse positions into axis values with it (zoom and scroll).
-struct ChartGeometry {
-    QRectF front; // device rectangle of the plot's front face
-    AxisScale x;
-    AxisScale y;
-
-    QPointF valueAt(const QPointF& pixel) const;
-};
-
-ChartGeometry chartFrontGeometry(const ChartModel& model, const QRectF& rect);
+// The chart painter draws from its inputs alone: the model, the rectangle and the marks its
+// numbers are written with. The program passes its current marks (currentNumberMarks());
+// work away from the program's state passes its own.
 
 // Paints the whole chart (background, title, legend, axes, walls, series) into `rect`.
-void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect);
+void paintChart(QPainter& painter, const ChartModel& model, const QRectF& rect,
+                const NumberMarks& marks = currentNumberMarks());
 
 // Where the mark of point `pointIndex` of series `seriesIndex` is drawn in `rect`: the
 // centre of a bar's front face, of a point marker's front, of an area's front just below the
 // point, or the point of a line. Empty when that series or point is not drawn.
 std::optional<QPointF> chartMarkPosition(const ChartModel& model, const QRectF& rect,
-                                         int seriesIndex, int pointIndex);
+                                         int seriesIndex, int pointIndex,
+                                         const NumberMarks& marks = currentNumberMarks());

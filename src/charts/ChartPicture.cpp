@@ -5,6 +5,7 @@
 #include "charts/ChartPainter.h"
 #include "charts/EstimationCharts.h"
 #include "core/AtomicFile.h"
+#include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
@@ -40,19 +41,19 @@ QString reportPictureFile(const QString& folder, int n) {
     return folder + QStringLiteral("/QVN_EE%1.WMF").arg(n);
 }
 
-QPicture recordChartPicture(const ChartModel& model) {
+QPicture recordChartPicture(const ChartModel& model, const NumberMarks& marks) {
     const QSize size = pictureSize(model);
     QPicture picture;
     {
         QPainter painter(&picture);
-        paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
+        paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)), marks);
     }
     picture.setBoundingRect(QRect(QPoint(0, 0), size));
     return picture;
 }
 
-bool saveChartPicture(const ChartModel& model, const QString& fileName) {
-    QPicture picture = recordChartPicture(model); // saving reads it, as playing does
+bool saveChartPicture(const ChartModel& model, const NumberMarks& marks, const QString& fileName) {
+    QPicture picture = recordChartPicture(model, marks); // saving reads it, as playing does
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     return picture.save(&buffer) && writeFileAtomically(fileName, buffer.data()) == 0;
@@ -84,15 +85,14 @@ QSize reportPictureSize() {
 
 int writeReportPictureFiles(const QString& folder, int graphType, const ChartView3D& view,
                             bool pattern, const CalcResults& results, const SetupOptions& setup,
-                            int app) {
+                            int app, const NumberMarks& marks) {
     int n = 1;
     for (EstimationGraph graph :
          {EstimationGraph::Cost, EstimationGraph::Hours, EstimationGraph::Time}) {
-        ChartModel model = buildGraphChart(graph, graphType, view, pattern, results, setup, app,
-                                           Shared.ThousandsMark);
+        ChartModel model = buildGraphChart(graph, graphType, view, pattern, results, setup, app);
         model.size = reportPictureSize();
         // Without a private temporary folder there is nowhere safe to put the picture.
-        if (folder.isEmpty() || !saveChartPicture(model, reportPictureFile(folder, n)))
+        if (folder.isEmpty() || !saveChartPicture(model, marks, reportPictureFile(folder, n)))
             return n;
         ++n;
     }
@@ -101,14 +101,13 @@ int writeReportPictureFiles(const QString& folder, int graphType, const ChartVie
 
 QList<QPicture> reportChartPictures(int graphType, const ChartView3D& view, bool pattern,
                                     const QSize& size, const CalcResults& results,
-                                    const SetupOptions& setup, int app, QChar thousandsMark) {
+                                    const SetupOptions& setup, int app, const NumberMarks& marks) {
     QList<QPicture> pictures;
     for (EstimationGraph graph :
          {EstimationGraph::Cost, EstimationGraph::Hours, EstimationGraph::Time}) {
-        ChartModel model =
-            buildGraphChart(graph, graphType, view, pattern, results, setup, app, thousandsMark);
+        ChartModel model = buildGraphChart(graph, graphType, view, pattern, results, setup, app);
         model.size = size;
-        pictures.append(recordChartPicture(model));
+        pictures.append(recordChartPicture(model, marks));
     }
     return pictures;
 }
@@ -119,8 +118,9 @@ bool WriteReportPictures(ReportPictureUse use) {
     const ChartModel* shown = graphChart(Shared.GraphType);
     const int graphType = shown ? Shared.GraphType : 5;
     const ChartModel& look = Charts.Graph[graphType - 1];
-    const int failed = writeReportPictureFiles(Shared.TempFolder, graphType, look.view,
-                                               Charts.Pattern, Results, Setup, Shared.AppType);
+    const int failed =
+        writeReportPictureFiles(Shared.TempFolder, graphType, look.view, Charts.Pattern, Results,
+                                Setup, Shared.AppType, currentNumberMarks());
     if (failed != 0) {
         // The graphs stay as they were; the mail action words its last picture's message
         // without the blank.
@@ -141,7 +141,7 @@ QImage renderChartImage(const ChartModel& model, const QSize& size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
+    paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)), currentNumberMarks());
     painter.end();
     return image;
 }
@@ -161,7 +161,7 @@ QString exportChart(const ChartModel& model, const QString& fileName, const QSiz
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(model.title);
         QPainter painter(&svg);
-        paintChart(painter, model, area);
+        paintChart(painter, model, area, currentNumberMarks());
     } else if (suffix == QLatin1String("pdf")) {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(Shared.ProductTitle);
@@ -170,7 +170,7 @@ QString exportChart(const ChartModel& model, const QString& fileName, const QSiz
         pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&pdf);
-        paintChart(painter, model, area);
+        paintChart(painter, model, area, currentNumberMarks());
     } else {
         return QStringLiteral("unknown picture type \"%1\": use .png, .svg or .pdf").arg(suffix);
     }

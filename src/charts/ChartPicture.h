@@ -2,6 +2,7 @@
 
 #include "calc/CalcResults.h"
 #include "charts/ChartModel.h"
+#include "core/Numbers.h"
 #include "setup/SetupOptions.h"
 
 #include <QImage>
@@ -19,10 +20,10 @@ QString reportPictureName(int n);
 // The same name in the given folder.
 QString reportPictureFile(const QString& folder, int n);
 
-// The chart recorded at its size (model.size) as a picture.
-QPicture recordChartPicture(const ChartModel& model);
+// The chart recorded at its size (model.size) as a picture, its numbers written with `marks`.
+QPicture recordChartPicture(const ChartModel& model, const NumberMarks& marks);
 // Records the chart at its size (model.size) and writes it, replacing the file atomically.
-bool saveChartPicture(const ChartModel& model, const QString& fileName);
+bool saveChartPicture(const ChartModel& model, const NumberMarks& marks, const QString& fileName);
 // Reads a picture written by saveChartPicture; false (and an empty picture) when the file
 // is missing or not a picture.
 bool loadChartPicture(const QString& fileName, QPicture& picture);
@@ -43,14 +44,14 @@ QSize reportPictureSize();
 // (the remaining ones are then not written).
 int writeReportPictureFiles(const QString& folder, int graphType, const ChartView3D& view,
                             bool pattern, const CalcResults& results, const SetupOptions& setup,
-                            int app);
+                            int app, const NumberMarks& marks);
 
 // The three report pictures (cost, hours, time) as writeReportPictureFiles draws them, kept in
 // memory: nothing of the program's state is read, so any thread may draw them (each picture
 // is then painted by the thread that drew it).
 QList<QPicture> reportChartPictures(int graphType, const ChartView3D& view, bool pattern,
                                     const QSize& size, const CalcResults& results,
-                                    const SetupOptions& setup, int app, QChar thousandsMark);
+                                    const SetupOptions& setup, int app, const NumberMarks& marks);
 
 // Which action the picture stage serves: the mail action words one of its messages apart.
 enum class ReportPictureUse { Report, Mail };

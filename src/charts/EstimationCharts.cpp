@@ -21,9 +21,8 @@ void fillGraphs(EstimationGraph graph) {
     for (int c = 0; c < GraphChartCount; ++c) {
         ChartModel& chart = Charts.Graph[c];
         const ChartModel built = buildGraphChart(graph, c + 1, chart.view, Charts.Pattern, Results,
-                                                 Setup, Shared.AppType, Shared.ThousandsMark);
+                                                 Setup, Shared.AppType);
         chart.title = built.title;
-        chart.thousandsMark = built.thousandsMark;
         chart.leftAxisTitle = built.leftAxisTitle;
         chart.bottomAxisTitle = built.bottomAxisTitle;
         for (int slot = 0; slot < MethodSlotCount; ++slot) {

@@ -117,9 +117,9 @@ int runChart(const QStringList& args) {
     if (!projectCalculated(status))
         return status;
 
-    const ChartModel model = buildGraphChart(static_cast<EstimationGraph>(entry), type, view,
-                                             parser.isSet(patternOption), Results, Setup,
-                                             Shared.AppType, Shared.ThousandsMark);
+    const ChartModel model =
+        buildGraphChart(static_cast<EstimationGraph>(entry), type, view,
+                        parser.isSet(patternOption), Results, Setup, Shared.AppType);
     const QString problem = exportChart(model, output, size);
     if (!problem.isEmpty()) {
         cliErr(QStringLiteral("enervane-cli chart: ") + problem + QLatin1Char('\n'));

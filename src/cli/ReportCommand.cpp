@@ -86,7 +86,7 @@ void makeReport(Job& job, const SetupOptions& setup, const NumberMarks& marks,
     inputs.customer = project.customer;
     inputs.TempFolder.clear();
     inputs.Graphs = reportChartPictures(ReportGraphType, ChartView3D(), false, reportPictureSize(),
-                                        estimate.results, setup, estimate.app, marks.ThousandsMark);
+                                        estimate.results, setup, estimate.app, marks);
     const ReportDocument report = buildEnergyReport(inputs);
     QString problem;
     const QByteArray bytes = reportFileContent(report, format, ReportImageOptions(), &problem);

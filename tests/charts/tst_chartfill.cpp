@@ -218,8 +218,8 @@ private slots:
         setup.Custom2Enabled = true;
         setup.Custom2Name = QStringLiteral("Eddy Coupling");
         const ChartModel before = Charts.Graph[2];
-        const ChartModel chart = buildGraphChart(EstimationGraph::Cost, 3, ChartView3D{}, true,
-                                                 results, setup, 2, QLatin1Char(','));
+        const ChartModel chart =
+            buildGraphChart(EstimationGraph::Cost, 3, ChartView3D{}, true, results, setup, 2);
         QCOMPARE(chart.name, QStringLiteral("Chart3"));
         QCOMPARE(chart.title, QStringLiteral("Annual Operating Cost / Pumping Application"));
         QCOMPARE(titlesOf(chart),
@@ -304,19 +304,6 @@ private slots:
         QCOMPARE(hours.points[6], QPointF(60, 0.24 * 8760));
         // the horizontal bar chart turns the same point around
         QCOMPARE(Charts.Graph[2].series[2].points[6], QPointF(0.24 * 8760, 60));
-    }
-
-    // The graphs' axis labels separate thousands with the locale's mark, which the builder is
-    // given rather than reading it.
-    void thousandsMarkOfTheGraphs() {
-        applyLocaleMarks(QStringLiteral(","), QStringLiteral("."));
-        FillCostGraph();
-        for (const ChartModel& chart : Charts.Graph)
-            QCOMPARE(chart.thousandsMark, QLatin1Char('.'));
-        QCOMPARE(buildGraphChart(EstimationGraph::Hours, 5, ChartView3D{}, false, Results, Setup, 1,
-                                 QLatin1Char('\''))
-                     .thousandsMark,
-                 QLatin1Char('\''));
     }
 
     void clearGraphsKeepsFlags() {

@@ -15,10 +15,12 @@
 #include <QPainter>
 #include <QPicture>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -214,8 +216,8 @@ private slots:
             v.enabled = view > 0;
             v.orthogonal = view == 1;
             v.rotation = 330;
-            const ChartModel m = buildGraphChart(EstimationGraph::Cost, type, v, false, Results,
-                                                 Setup, 1, QLatin1Char(','));
+            const ChartModel m =
+                buildGraphChart(EstimationGraph::Cost, type, v, false, Results, Setup, 1);
             const QRectF r(0, 0, 800, 500);
             const QImage image = renderChartImage(m, QSize(800, 500));
             // The plot and its 3-D box, without the legend to the right of it.
@@ -255,8 +257,7 @@ private slots:
         QFETCH(int, view);
         ChartView3D v;
         v.enabled = view > 0;
-        const ChartModel m = buildGraphChart(EstimationGraph::Cost, 3, v, false, Results, Setup, 1,
-                                             QLatin1Char(','));
+        const ChartModel m = buildGraphChart(EstimationGraph::Cost, 3, v, false, Results, Setup, 1);
         const QRectF r(0, 0, 800, 500);
         const ChartGeometry g = chartFrontGeometry(m, r);
         // The flow axis runs up the left side: 100 % flow at the value 100.
@@ -285,8 +286,8 @@ private slots:
         for (bool pattern : {false, true}) {
             ChartView3D v;
             v.enabled = view > 0;
-            const ChartModel m = buildGraphChart(EstimationGraph::Cost, 5, v, pattern, Results,
-                                                 Setup, 1, QLatin1Char(','));
+            const ChartModel m =
+                buildGraphChart(EstimationGraph::Cost, 5, v, pattern, Results, Setup, 1);
             const QImage image = renderChartImage(m, QSize(800, 500));
             for (int slot = 0; slot < 2; ++slot) {
                 const QPointF c = *chartMarkPosition(m, r, slot, 6); // 60 % flow
@@ -317,8 +318,8 @@ private slots:
         Setup.Custom2Enabled = true;
         ChartView3D flat;
         flat.enabled = false;
-        const ChartModel m = buildGraphChart(EstimationGraph::Cost, 5, flat, true, Results, Setup,
-                                             1, QLatin1Char(','));
+        const ChartModel m =
+            buildGraphChart(EstimationGraph::Cost, 5, flat, true, Results, Setup, 1);
         const QImage grey =
             renderChartImage(m, QSize(800, 500)).convertToFormat(QImage::Format_Grayscale8);
         const QPointF c = *chartMarkPosition(m, QRectF(0, 0, 800, 500), 4, 6);
@@ -336,8 +337,7 @@ private slots:
     void edgeMarkersAreWhole() {
         ChartView3D flat;
         flat.enabled = false;
-        ChartModel m = buildGraphChart(EstimationGraph::Cost, 4, flat, false, Results, Setup, 1,
-                                       QLatin1Char(','));
+        ChartModel m = buildGraphChart(EstimationGraph::Cost, 4, flat, false, Results, Setup, 1);
         const QRectF r(0, 0, 800, 500);
         const QImage image = renderChartImage(m, QSize(800, 500));
         const QPointF origin = *chartMarkPosition(m, r, 0, 0); // (0, 0): the corner
@@ -386,7 +386,8 @@ private slots:
         QVERIFY(!chartMarkPosition(m, QRectF(0, 0, 800, 500), 1, 0).has_value());
     }
 
-    // Nothing a chart can hold makes the painter fail.
+    // Nothing a chart can hold makes the painter fail: points that are not finite are left
+    // out as if they were not there, and the chart is painted whole, whatever the rest holds.
     void oddDataPaints_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("view");
@@ -412,16 +413,53 @@ private slots:
         setView(m, view);
         m.view.depth = 100;
         m.view.rotation = 270;
+        // A background no other part of the chart has: the painter got to fill its rect.
+        m.background = QColor(250, 240, 200);
+        ChartModel finite = m;
+        finite.series[0].points.removeIf([](const QPointF& p) { return !finitePoint(p); });
+        QCOMPARE(finite.series[0].points.size(), 4);
         for (const QSize size : {QSize(800, 500), QSize(5, 5), QSize(3000, 40)}) {
             const QImage image = renderChartImage(m, size);
             QCOMPARE(image.size(), size);
+            QCOMPARE(image.pixelColor(0, 0), m.background);
+            QCOMPARE(image.pixelColor(size.width() - 1, size.height() - 1), m.background);
+            QVERIFY2(image == renderChartImage(finite, size),
+                     qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         }
+        // A zoom window without width or turned over still shows a chart with finite axes.
         m.zoomX = AxisRange{5, 5};
         m.zoomY = AxisRange{7, -7};
-        QCOMPARE(renderChartImage(m, QSize(400, 300)).size(), QSize(400, 300));
+        const QImage zoomed = renderChartImage(m, QSize(400, 300));
+        QCOMPARE(zoomed.pixelColor(0, 0), m.background);
+        const ChartGeometry g = chartFrontGeometry(m, QRectF(0, 0, 400, 300));
+        for (const AxisScale& a : {g.x, g.y})
+            QVERIFY(std::isfinite(a.min) && std::isfinite(a.max) && a.max > a.min);
+        QVERIFY(QRectF(0, 0, 400, 300).contains(g.front) && !g.front.isEmpty());
+        // A chart without series shows its axes and walls.
         ChartModel none;
         setView(none, view);
-        QCOMPARE(renderChartImage(none, QSize(400, 300)).size(), QSize(400, 300));
+        const QImage blank = renderChartImage(none, QSize(400, 300));
+        QCOMPARE(blank.size(), QSize(400, 300));
+        QVERIFY(std::any_of(blank.constBits(), blank.constBits() + blank.sizeInBytes(),
+                            [](uchar byte) { return byte < 128; }));
+    }
+
+    // The painter writes its numbers with the marks it is given, not with the program's.
+    void numbersUseTheGivenMarks() {
+        FillCostGraph();
+        const ChartModel& m = Charts.Graph[4];
+        Shared.ThousandsMark = QLatin1Char('\'');
+        NumberMarks marks;
+        marks.ThousandsMark = QLatin1Char('.');
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            paintChart(painter, m, QRectF(0, 0, 800, 500), marks);
+        }
+        picture.setBoundingRect(QRect(0, 0, 800, 500));
+        const QString svg = QString::fromUtf8(svgOf(picture));
+        QVERIFY(svg.contains(QRegularExpression(QStringLiteral(">\\d{1,3}\\.\\d{3}<"))));
+        QVERIFY(!svg.contains(QRegularExpression(QStringLiteral("\\d'\\d{3}"))));
     }
 
     void zoomShowsTheWindow() {
@@ -446,7 +484,7 @@ private slots:
         chart.size = QSize(700, 420);
         const QString name = reportPictureName(1);
         QCOMPARE(name, Shared.TempFolder + QStringLiteral("/QVN_EE1.WMF"));
-        QVERIFY(saveChartPicture(chart, name));
+        QVERIFY(saveChartPicture(chart, currentNumberMarks(), name));
         QPicture picture;
         QVERIFY(loadChartPicture(name, picture));
         QCOMPARE(picture.boundingRect(), QRect(0, 0, 700, 420));
@@ -474,7 +512,8 @@ private slots:
         junk.close();
         QVERIFY(!loadChartPicture(junk.fileName(), picture));
         QVERIFY(picture.isNull());
-        QVERIFY(!saveChartPicture(Charts.Graph[4], env->file(QStringLiteral("no/such/dir/x.WMF"))));
+        QVERIFY(!saveChartPicture(Charts.Graph[4], currentNumberMarks(),
+                                  env->file(QStringLiteral("no/such/dir/x.WMF"))));
     }
 
     void reportPictures_data() {

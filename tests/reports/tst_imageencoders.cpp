@@ -372,7 +372,7 @@ private slots:
         ReportInputs inputs = currentReportInputs();
         inputs.TempFolder = env->path();
         QCOMPARE(writeReportPictureFiles(inputs.TempFolder, 5, ChartView3D(), false, inputs.results,
-                                         Setup, 1),
+                                         Setup, 1, currentNumberMarks()),
                  0);
         const QString logo = env->file(QStringLiteral("logo.png"));
         QVERIFY(colourfulLogo().save(logo));

@@ -266,7 +266,7 @@ private slots:
         ReportInputs inputs = calculatedProject(1);
         inputs.TempFolder = env->path();
         QCOMPARE(writeReportPictureFiles(inputs.TempFolder, 5, ChartView3D(), false, inputs.results,
-                                         Setup, 1),
+                                         Setup, 1, currentNumberMarks()),
                  0);
         // Picture 2 goes missing, picture 3 is damaged: both areas stay blank, nothing is said.
         QVERIFY(QFile::remove(reportPictureFile(inputs.TempFolder, 2)));
@@ -292,12 +292,12 @@ private slots:
         ReportInputs fromFiles = calculatedProject(2);
         fromFiles.TempFolder = env->path();
         QCOMPARE(writeReportPictureFiles(fromFiles.TempFolder, 5, ChartView3D(), false,
-                                         fromFiles.results, Setup, 2),
+                                         fromFiles.results, Setup, 2, currentNumberMarks()),
                  0);
         ReportInputs inMemory = fromFiles;
         inMemory.TempFolder.clear();
         inMemory.Graphs = reportChartPictures(5, ChartView3D(), false, reportPictureSize(),
-                                              inMemory.results, Setup, 2, Shared.ThousandsMark);
+                                              inMemory.results, Setup, 2, currentNumberMarks());
         QCOMPARE(inMemory.Graphs.size(), 3);
         const ReportDocument files = buildEnergyReport(fromFiles);
         const ReportDocument memory = buildEnergyReport(inMemory);

@@ -170,7 +170,7 @@ class TestReportReaders : public DesktopTestCase {
                           .join(QStringLiteral("\r\n"));
         inputs.TempFolder = folder.path();
         writeReportPictureFiles(inputs.TempFolder, 5, ChartView3D(), false, inputs.results, Setup,
-                                1);
+                                1, currentNumberMarks());
         longReport = buildEnergyReport(inputs);
         return *longReport;
     }
