@@ -9,9 +9,9 @@
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
 #include "setupwindow/TMULTIP.h"
-#include "shell/ArtPicture.h"
 #include "shell/TAboutBox.h"
-#include "shell/TLink.h"
+#include "widgets/ArtPicture.h"
+#include "widgets/TLink.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,11 +69,11 @@ constexpr std::array<DocumentEntry, 5> Documents{{
 } // namespace
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
-    initShellArt();
+    initProgramArt();
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QVN DRV742 Enervane"));
-    setWindowIcon(QIcon(QStringLiteral(":/shell/art/enervane.svg")));
+    setWindowIcon(QIcon(QStringLiteral(":/widgets/art/enervane.svg")));
 
     REGIST = new TReg(this);
     REGIST->setObjectName(QStringLiteral("REGIST"));
@@ -120,14 +120,14 @@ void TForm1::FormCreate(const QStringList& arguments) {
 void TForm1::createCommands() {
     NewProject =
         command(this, "NewProject", QStringLiteral("&New Project"), QStringLiteral("New Project"));
-    NewProject->setIcon(QIcon(QStringLiteral(":/shell/art/new.svg")));
+    NewProject->setIcon(QIcon(QStringLiteral(":/widgets/art/new.svg")));
     OpenProject = command(this, "OpenProject", QStringLiteral("Open Project"),
                           QStringLiteral("Open Project"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    OpenProject->setIcon(QIcon(QStringLiteral(":/shell/art/open.svg")));
+    OpenProject->setIcon(QIcon(QStringLiteral(":/widgets/art/open.svg")));
     SaveAs = command(this, "SaveAs", QStringLiteral("Save &As..."), QStringLiteral("Save As"));
     SaveProject = command(this, "SaveProject", QStringLiteral("Save Project"),
                           QStringLiteral("Save Project"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveProject->setIcon(QIcon(QStringLiteral(":/shell/art/save.svg")));
+    SaveProject->setIcon(QIcon(QStringLiteral(":/widgets/art/save.svg")));
     Properties =
         command(this, "Properties", QStringLiteral("Properties"), QStringLiteral("Properties"));
     for (int i = 0; i < 4; ++i) {
@@ -163,7 +163,7 @@ void TForm1::createCommands() {
 
     ActiveProject = command(this, "ActiveProject", QStringLiteral("Active Project"),
                             QStringLiteral("Active Project"));
-    ActiveProject->setIcon(QIcon(QStringLiteral(":/shell/art/active.svg")));
+    ActiveProject->setIcon(QIcon(QStringLiteral(":/widgets/art/active.svg")));
     connect(ActiveProject, &QAction::triggered, this, &TForm1::ActiveProjectClick);
     connect(Properties, &QAction::triggered, this, &TForm1::PropertiesClick);
 
@@ -245,7 +245,7 @@ void TForm1::createClientArea() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    Picture = new ArtPicture(QStringLiteral(":/shell/art/main.svg"), client);
+    Picture = new ArtPicture(QStringLiteral(":/widgets/art/main.svg"), client);
     Picture->setObjectName(QStringLiteral("Image1"));
     Picture->setMinimumSize(200, 150);
     row->addWidget(Picture, 1);

@@ -10,8 +10,8 @@
 #include "help/Help.h"
 #include "setup/SetupOptions.h"
 #include "setupwindow/TMULTIP.h"
-#include "shell/ArtPicture.h"
-#include "shell/TLink.h"
+#include "widgets/ArtPicture.h"
+#include "widgets/TLink.h"
 #include "wizard/CustomerPage.h"
 #include "wizard/EnergyEstimationPage.h"
 #include "wizard/FinalReportPage.h"
@@ -42,7 +42,7 @@ QString wizardHelpTopic(int page) {
 // ---------------------------------------------------------------------------------------
 TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
     initWizardArt();
-    initShellArt();
+    initProgramArt();
     setObjectName(QStringLiteral("TFANFORM"));
     setWindowTitle(QStringLiteral("QVN Drives Enervane"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

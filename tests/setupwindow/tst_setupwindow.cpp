@@ -6,7 +6,7 @@
 #include "setupwindow/TCLG.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/TForm1.h"
-#include "shell/TLink.h"
+#include "widgets/TLink.h"
 
 #include <QAction>
 #include <QCheckBox>
