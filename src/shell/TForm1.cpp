@@ -8,7 +8,6 @@
 #include "help/Help.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
-#include "setupwindow/TMULTIP.h"
 #include "shell/TAboutBox.h"
 #include "widgets/ArtPicture.h"
 #include "widgets/TLink.h"
@@ -592,16 +591,16 @@ void TForm1::DocumentLinkClick(TLink* link) {
                                     platform::Buttons::Ok);
 }
 
-void TForm1::setSetupWindow(TMULTIP* window) {
-    setupWindow = window;
-    Properties->setEnabled(window != nullptr);
+void TForm1::setSetupCommand(std::function<void()> command) {
+    setupCommand = std::move(command);
+    Properties->setEnabled(static_cast<bool>(setupCommand));
 }
 
 void TForm1::PropertiesClick() {
-    if (!setupWindow)
+    if (!setupCommand)
         return;
     Load_OPT();
-    setupWindow->showOnLastPage();
+    setupCommand();
     RefreshStatusLine();
 }
 

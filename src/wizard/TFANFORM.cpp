@@ -9,7 +9,6 @@
 #include "files/ProjectFile.h"
 #include "help/Help.h"
 #include "setup/SetupOptions.h"
-#include "setupwindow/TMULTIP.h"
 #include "widgets/ArtPicture.h"
 #include "widgets/TLink.h"
 #include "wizard/CustomerPage.h"
@@ -352,14 +351,14 @@ void TFANFORM::UpdateCustomerNote() {
 }
 
 void TFANFORM::NOTE3Click() {
-    if (setupWindow)
-        setupWindow->showOnPage(0);
+    if (setupCommand)
+        setupCommand(0);
     UpdateCustomerNote();
 }
 
 void TFANFORM::ReportLayoutClick() {
-    if (setupWindow)
-        setupWindow->showOnPage(3);
+    if (setupCommand)
+        setupCommand(3);
     UpdateCustomerNote();
 }
 

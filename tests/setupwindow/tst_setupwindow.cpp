@@ -306,7 +306,7 @@ private slots:
     void propertiesCommand() {
         TForm1 form;
         QVERIFY(!form.Properties->isEnabled());
-        form.setSetupWindow(window.get());
+        form.setSetupCommand([this] { window->showOnLastPage(); });
         QVERIFY(form.Properties->isEnabled());
         store(QStringLiteral("EFF"), QStringLiteral("DE10"), QStringLiteral("0.25"));
         QString shown;
