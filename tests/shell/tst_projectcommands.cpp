@@ -4,11 +4,11 @@
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "HandWrittenProject.h"
+#include "SetupStore.h"
 #include "TestEnvironment.h"
 
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
-#include "core/TReg.h"
 #include "files/ProjectFile.h"
 #include "setup/SetupOptions.h"
 #include "shell/TForm1.h"
@@ -53,11 +53,7 @@ class TestProjectCommands : public DesktopTestCase {
     QString project(const QString& name, const QString& application = QStringLiteral("FAN")) {
         return writeDefaultProject(env->file(name), application);
     }
-    static QString stored(const QString& key) {
-        TReg reg;
-        reg.Path = SetupKeyPath;
-        return reg.ReadString(QStringLiteral("FHIS"), key, QStringLiteral("<none>"));
-    }
+    static QString stored(const QString& key) { return storedSetting(QStringLiteral("FHIS"), key); }
     // An open, modified fan project that was never saved.
     void modifiedProject() {
         Shared.ProjectActive = true;
@@ -279,16 +275,14 @@ private slots:
 
     void commandLineFileOpensOnce() {
         const QString file = project(QStringLiteral("Line.KSF"));
-        TReg reg;
-        reg.Path = SetupKeyPath;
-        reg.WriteString(QStringLiteral("PROGRAM"), QStringLiteral("L8"), QStringLiteral("0"));
+        storeSetting(QStringLiteral("PROGRAM"), QStringLiteral("L8"), QStringLiteral("0"));
         form = std::make_unique<TForm1>(QStringList{file});
         form->setEstimationWizard(&wizard);
         form->show();
         QTRY_COMPARE(wizard.shows, 1);
         QCOMPARE(Shared.ProjectFileName, file);
         QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: Line.KSF"));
-        QCOMPARE(stored(QStringLiteral("H1")), QStringLiteral("<none>")); // not a recent file
+        QCOMPARE(stored(QStringLiteral("H1")), QStringLiteral("<missing>")); // not a recent file
     }
 
     void closeQuery_data() {
