@@ -1,6 +1,7 @@
 #include "calc/CoreState.h"
 
 #include "calc/Calculation.h"
+#include "calc/ChangeSignals.h"
 #include "calc/WizardFields.h"
 #include "core/AnalysisInputs.h"
 #include "core/ParameterTable.h"
@@ -10,6 +11,8 @@
 
 void resetCoreState() {
     Shared = SharedState{};
+    emit changeSignals().projectChanged();
+    emit changeSignals().recentFilesChanged();
     Analysis = AnalysisInputs{};
     clearParameters();
     resetWizardFields();

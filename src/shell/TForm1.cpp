@@ -1,5 +1,7 @@
 #include "shell/TForm1.h"
 
+#include "calc/ChangeSignals.h"
+#include "calc/ProjectSession.h"
 #include "core/MakerInfo.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
@@ -89,6 +91,9 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     createStatusLine();
     createTimers();
     restoreBarLayout();
+    // The caption, the status line and the recent files follow the project's state.
+    connect(&changeSignals(), &ChangeSignals::projectChanged, this, &TForm1::showProjectState);
+    connect(&changeSignals(), &ChangeSignals::recentFilesChanged, this, &TForm1::RefreshRecentMenu);
 
     // Client area 1000 x 680 below the menu bar, centred on the screen.
     resize(1000, 680 + menuBar()->sizeHint().height());
@@ -443,8 +448,7 @@ void TForm1::FormShow() {
     REGIST->WriteStrings(setting(SettingProgramPath).sectionText(),
                          {{setting(SettingProgramPath).keyText(), Shared.ProgramFolder},
                           {setting(SettingProgramVersion).keyText(), Shared.VersionText}});
-    for (int i = 0; i < 4; ++i)
-        Shared.RecentFiles[i] = readSetting(*REGIST, recentFileSetting(i));
+    readRecentFiles(*REGIST);
     ShowWelcomeAtStart = readFlag(*REGIST, optionSetting(OptionShowWelcome));
     REGIST->Close();
 
@@ -556,10 +560,7 @@ void TForm1::RefreshRecentMenu() {
     for (QAction* item : HIS)
         item->setVisible(false);
     // The same file twice is listed once; the store keeps both until the next change.
-    for (std::size_t i = 0; i < Shared.RecentFiles.size(); ++i)
-        for (std::size_t j = i + 1; j < Shared.RecentFiles.size(); ++j)
-            if (Shared.RecentFiles[j] == Shared.RecentFiles[i])
-                Shared.RecentFiles[j].clear();
+    dropRepeatedRecentFiles();
     for (std::size_t i = 0; i < HIS.size(); ++i) {
         const QString& entry = Shared.RecentFiles[i];
         if (!entry.isEmpty() && !entry.startsWith(QLatin1Char('*')) && QFileInfo(entry).isFile()) {

@@ -155,7 +155,8 @@ private:
     bool saveQuestion();
     // The wizard for the application of the file just read (a cooling tower shows none).
     void showWizardForFile();
-    void setProjectCaption(const QString& fileName);
+    // The caption and the status line as the project's state is.
+    void showProjectState();
     void AboutClick();
 
     QPointer<QLineEdit> projectNameField;

@@ -2,6 +2,7 @@
 
 #include "calc/Calculation.h"
 #include "calc/InputBinding.h"
+#include "calc/ProjectSession.h"
 #include "calcviews/TCALCREP.h"
 #include "charts/EstimationCharts.h"
 #include "chartviews/EnergyGraphsPage.h"
@@ -342,7 +343,7 @@ void TFANFORM::BitBtn14Click() {
 }
 
 void TFANFORM::TEXTChange() {
-    Shared.ProjectModified = true;
+    markProjectModified();
     emit projectNameChanged();
 }
 

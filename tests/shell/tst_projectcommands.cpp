@@ -273,6 +273,31 @@ private slots:
         QCOMPARE(wizard.shows, 1);
     }
 
+    // The caption names the file last read: a save under a new name leaves it.
+    void saveAsKeepsTheCaption() {
+        const QString opened = project(QStringLiteral("opened.KSF"));
+        form->OpenProjectFile(opened);
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: opened.KSF"));
+        fake->fileAnswers << env->file(QStringLiteral("renamed"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        QVERIFY(form->SaveAsLargeButton1Click());
+        QCOMPARE(Shared.ProjectFileName, env->file(QStringLiteral("renamed.KSF")));
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: opened.KSF"));
+    }
+
+    // The status line shows the project closed by the save question even when the command
+    // then stops: here at a recent file that is gone.
+    void statusLineFollowsTheClosedProject() {
+        form->FAN_ANALYSIS->trigger();
+        QCOMPARE(form->StatusPanel3->text(), QStringLiteral("Active"));
+        fake->expect(platform::Icon::Error, QStringLiteral("File does not exist!"),
+                     platform::Buttons::Ok);
+        form->OpenProjectFile(env->file(QStringLiteral("gone.KSF")));
+        QVERIFY(!Shared.ProjectActive);
+        QCOMPARE(form->StatusPanel3->text(), QStringLiteral("Not Active"));
+    }
+
     void commandLineFileOpensOnce() {
         const QString file = project(QStringLiteral("Line.KSF"));
         storeSetting(QStringLiteral("PROGRAM"), QStringLiteral("L8"), QStringLiteral("0"));
