@@ -3,10 +3,10 @@
 // start is a fresh process of this program in one of two child modes, offscreen, with a
 // settings store of a returning user (no welcome screen, no update check).
 #include "core/SharedState.h"
-#include "shell/ArtPicture.h"
 #include "shell/EnervaneApplication.h"
 #include "shell/ProgramWindows.h"
 #include "shell/QtDesktop.h"
+#include "widgets/ArtPicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,8 +58,8 @@ int programWindow(int argc, char** argv) {
     static platform::QtDesktop qtDesktop;
     platform::setDesktop(&qtDesktop);
     InitSharedState();
-    initShellArt();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/art/enervane.svg")));
+    initProgramArt();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/widgets/art/enervane.svg")));
     ProgramWindows windows(QStringList{});
     FirstPaint watcher;
     app.installEventFilter(&watcher);

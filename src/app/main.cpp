@@ -1,8 +1,8 @@
 #include "core/SharedState.h"
-#include "shell/ArtPicture.h"
 #include "shell/EnervaneApplication.h"
 #include "shell/ProgramWindows.h"
 #include "shell/QtDesktop.h"
+#include "widgets/ArtPicture.h"
 
 #include <QIcon>
 
@@ -15,8 +15,8 @@ int main(int argc, char* argv[]) {
     // The program's title is Shared.ProductTitle: message boxes carry it as their caption.
     // It is deliberately not Qt's display name, which the desktop would append to every
     // window caption ("... - QVN DRV742 Enervane") and so change the captions the windows set.
-    initShellArt();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/art/enervane.svg")));
+    initProgramArt();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/widgets/art/enervane.svg")));
     // Desktops match the windows to the desktop entry (and so its icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ENERVANE_APP_ID));
 

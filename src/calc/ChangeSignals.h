@@ -3,9 +3,9 @@
 #include <QObject>
 
 // The one way a change of the estimation's data reaches the windows. The routines that write
-// the wizard's field texts, the results, the duty total and the estimation charts emit these
-// signals as they write; windows connect to them and show what changed. No window is ever
-// refreshed by hand.
+// the wizard's field texts, the results, the duty total, the estimation charts and the open
+// project's state emit these signals as they write; windows connect to them and show what
+// changed. No window is ever refreshed by hand.
 class ChangeSignals : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,11 @@ signals:
     void recalculated(bool checked);
     // A chart's data, look or view changed.
     void chartsChanged();
+    // The open project's state changed: whether one is active or modified, its file, its
+    // application or the file the caption names (calc/ProjectSession.h).
+    void projectChanged();
+    // The list of recent project files changed.
+    void recentFilesChanged();
 };
 
 // The program's change signals.

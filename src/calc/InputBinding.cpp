@@ -1,11 +1,11 @@
 #include "calc/InputBinding.h"
 
 #include "calc/Calculation.h"
+#include "calc/ProjectSession.h"
 #include "calc/WizardFields.h"
 #include "core/AnalysisInputs.h"
 #include "core/Numbers.h"
 #include "core/ParameterTable.h"
-#include "core/SharedState.h"
 #include "files/ProjectFile.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
@@ -138,7 +138,7 @@ void CheckRange(int n) {
         return;
     if (checkFieldRange(n, *record))
         platform::desktop().beep();
-    Shared.ProjectModified = true;
+    markProjectModified();
 }
 
 void A110Exit(int n) {

@@ -16,6 +16,8 @@ struct SharedState {
     QString VersionText = QStringLiteral("1.005.10");
     QString ProductTitle = QStringLiteral("QVN DRV742 Enervane");
     QString ProjectFileName;
+    // The file the main window's caption names: the one last read ("Save As" leaves it).
+    QString ProjectCaptionFile;
     bool ProjectActive = false;
     bool ProjectModified = false;
     bool WizardReady = false;

@@ -2,7 +2,7 @@
 
 #include "setup/SetupOptions.h"
 #include "setupwindow/TCLG.h"
-#include "shell/TLink.h"
+#include "widgets/TLink.h"
 
 #include <QCheckBox>
 #include <QEvent>

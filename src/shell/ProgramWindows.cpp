@@ -7,10 +7,10 @@ ProgramWindows::ProgramWindows(const QStringList& arguments)
       setup(&form1), logo(&form1), selection(&form1), graphChooser(&wizard), guide(&form1),
       mail(&wizard) {
     setup.CLG = &logo;
-    form1.setSetupWindow(&setup);
+    form1.setSetupCommand([this] { setup.showOnLastPage(); });
     // The status line shows the project name as the user types it in the wizard.
     QObject::connect(&wizard, &TFANFORM::projectNameChanged, &form1, &TForm1::RefreshStatusLine);
-    wizard.setSetupWindow(&setup);
+    wizard.setSetupCommand([this](int page) { setup.showOnPage(page); });
     wizard.setOverview(&overview);
     wizard.setMailDialog(&mail);
     wizard.setGraphChooser(&graphChooser);

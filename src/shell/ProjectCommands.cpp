@@ -2,11 +2,9 @@
 // recent files, save, save as and the close query.
 #include "shell/TForm1.h"
 
-#include "calc/ControlMethods.h"
 #include "calc/InputBinding.h"
-#include "core/Settings.h"
+#include "calc/ProjectSession.h"
 #include "core/SharedState.h"
-#include "core/TReg.h"
 #include "files/ProjectFile.h"
 #include "platform/Desktop.h"
 #include "reports/ReportOutput.h"
@@ -26,10 +24,12 @@ const QString NoActiveProjectText =
     QStringLiteral("There is currently no active project. Start a new project by clicking on "
                    "the \"New Project\" button.");
 
-void TForm1::setProjectCaption(const QString& fileName) {
+void TForm1::showProjectState() {
+    const QString& fileName = Shared.ProjectCaptionFile;
     setWindowTitle(fileName.isEmpty()
                        ? ProgramCaption
                        : ProgramCaption + QStringLiteral(": ") + QFileInfo(fileName).fileName());
+    RefreshStatusLine();
 }
 
 bool TForm1::saveQuestion() {
@@ -51,18 +51,16 @@ bool TForm1::saveQuestion() {
             break;
         }
     }
-    Shared.ProjectActive = false;
+    projectClosed();
     return true;
 }
 
 void TForm1::NewProjectClick() {
     if (!saveQuestion())
         return;
-    setProjectCaption(QString());
-    Shared.ProjectFileName.clear();
+    projectCleared();
     if (applicationSelection)
         applicationSelection->exec();
-    RefreshStatusLine();
 }
 
 void TForm1::startApplication(int kind) {
@@ -78,23 +76,15 @@ void TForm1::startApplication(int kind) {
         guide->exec();
     if (!Shared.GuideAccepted)
         return;
-    Shared.AppType = kind;
-    Shared.AppTypeText = QString::fromLatin1(applicationMethods(kind).name);
-    Shared.ProjectActive = true;
-    RefreshStatusLine();
-    Shared.ProjectFileName.clear();
-    setProjectCaption(QString());
+    projectStarted(kind);
     set_default_values();
     if (wizard)
         wizard->exec();
 }
 
 void TForm1::showWizardForFile() {
-    if (Shared.FileAppType != 1 && Shared.FileAppType != 2)
-        return; // a cooling tower opens, but there is no estimation to show
-    Shared.AppType = Shared.FileAppType;
-    Shared.AppTypeText = QString::fromLatin1(applicationMethods(Shared.AppType).name);
-    if (wizard)
+    // A cooling tower opens, but there is no estimation to show.
+    if ((Shared.FileAppType == 1 || Shared.FileAppType == 2) && wizard)
         wizard->exec();
 }
 
@@ -106,18 +96,11 @@ void TForm1::OpenfilebuttonClick() {
         platform::desktop().openFileName(QStringLiteral("Open QVN DRV742 Enervane File"), folder,
                                          QStringLiteral("QVN Energy Files (*.KSF)"));
     if (name.isEmpty() || !ReadProjectFile(name, ParameterTableKind::Shadow, ReadMode::CheckOnly) ||
-        !ReadProjectFile(name, ParameterTableKind::Live, ReadMode::Load)) {
-        RefreshStatusLine();
+        !ReadProjectFile(name, ParameterTableKind::Live, ReadMode::Load))
         return;
-    }
-    Shared.ProjectFileName = name;
-    Shared.ProjectModified = false;
-    Shared.ProjectActive = true;
-    RefreshStatusLine();
-    setProjectCaption(name);
+    projectOpened(name, Shared.FileAppType);
     showWizardForFile();
     AddRecentFile(name);
-    RefreshStatusLine();
 }
 
 void TForm1::OpenProjectFile(QString fileName) {
@@ -131,11 +114,7 @@ void TForm1::OpenProjectFile(QString fileName) {
     }
     if (!ReadProjectFile(fileName, ParameterTableKind::Live, ReadMode::Load))
         return;
-    Shared.ProjectFileName = fileName;
-    Shared.ProjectModified = false;
-    Shared.ProjectActive = true;
-    RefreshStatusLine();
-    setProjectCaption(fileName);
+    projectOpened(fileName, Shared.FileAppType);
     showWizardForFile();
 }
 
@@ -186,13 +165,10 @@ bool TForm1::SaveAsLargeButton1Click() {
                                         platform::Buttons::YesNo) == platform::Answer::Yes;
         // Only a file that was written becomes the project's file and leaves it unmodified.
         if (replace && WriteProjectFile(name)) {
-            AddRecentFile(name);
-            Shared.ProjectFileName = name;
-            Shared.ProjectModified = false;
+            projectSavedAs(name);
             written = true;
         }
     }
-    RefreshStatusLine();
     return written;
 }
 
@@ -203,15 +179,5 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::AddRecentFile(const QString& fileName) {
-    auto& recent = Shared.RecentFiles;
-    for (std::size_t i = recent.size() - 1; i > 0; --i)
-        recent[i] = recent[i - 1];
-    recent[0] = fileName;
-    REGIST->Open();
-    QList<QPair<QString, QString>> values;
-    for (int i = 0; i < 4; ++i)
-        values.append({recentFileSetting(i).keyText(), recent[static_cast<std::size_t>(i)]});
-    REGIST->WriteStrings(recentFileSetting(0).sectionText(), values);
-    REGIST->Close();
-    RefreshRecentMenu();
+    rememberRecentFile(fileName);
 }

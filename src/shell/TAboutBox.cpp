@@ -3,9 +3,9 @@
 #include "core/MakerInfo.h"
 #include "core/SharedState.h"
 #include "platform/Desktop.h"
-#include "shell/ArtPicture.h"
 #include "shell/EnervaneApplication.h"
-#include "shell/TLink.h"
+#include "widgets/ArtPicture.h"
+#include "widgets/TLink.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -15,7 +15,7 @@
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    initShellArt();
+    initProgramArt();
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About QVN DRV742 Enervane"));
     setFixedSize(500, 387);
@@ -25,7 +25,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     white.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
     setPalette(white);
 
-    ProgramIcon = new ArtPicture(QStringLiteral(":/shell/art/about.svg"), this);
+    ProgramIcon = new ArtPicture(QStringLiteral(":/widgets/art/about.svg"), this);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     ProgramIcon->setGeometry(0, 0, 500, 338);
 
@@ -57,7 +57,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     OKButton = new QToolButton(this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setIcon(QIcon(QStringLiteral(":/shell/art/close.svg")));
+    OKButton->setIcon(QIcon(QStringLiteral(":/widgets/art/close.svg")));
     OKButton->setIconSize(QSize(24, 24));
     OKButton->setAutoRaise(true);
     OKButton->setToolTip(QStringLiteral("Close"));

@@ -1,5 +1,7 @@
 #include "shell/TForm1.h"
 
+#include "calc/ChangeSignals.h"
+#include "calc/ProjectSession.h"
 #include "core/MakerInfo.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
@@ -8,10 +10,9 @@
 #include "help/Help.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
-#include "setupwindow/TMULTIP.h"
-#include "shell/ArtPicture.h"
 #include "shell/TAboutBox.h"
-#include "shell/TLink.h"
+#include "widgets/ArtPicture.h"
+#include "widgets/TLink.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,11 +70,11 @@ constexpr std::array<DocumentEntry, 5> Documents{{
 } // namespace
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
-    initShellArt();
+    initProgramArt();
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QVN DRV742 Enervane"));
-    setWindowIcon(QIcon(QStringLiteral(":/shell/art/enervane.svg")));
+    setWindowIcon(QIcon(QStringLiteral(":/widgets/art/enervane.svg")));
 
     REGIST = new TReg(this);
     REGIST->setObjectName(QStringLiteral("REGIST"));
@@ -90,6 +91,9 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     createStatusLine();
     createTimers();
     restoreBarLayout();
+    // The caption, the status line and the recent files follow the project's state.
+    connect(&changeSignals(), &ChangeSignals::projectChanged, this, &TForm1::showProjectState);
+    connect(&changeSignals(), &ChangeSignals::recentFilesChanged, this, &TForm1::RefreshRecentMenu);
 
     // Client area 1000 x 680 below the menu bar, centred on the screen.
     resize(1000, 680 + menuBar()->sizeHint().height());
@@ -120,14 +124,14 @@ void TForm1::FormCreate(const QStringList& arguments) {
 void TForm1::createCommands() {
     NewProject =
         command(this, "NewProject", QStringLiteral("&New Project"), QStringLiteral("New Project"));
-    NewProject->setIcon(QIcon(QStringLiteral(":/shell/art/new.svg")));
+    NewProject->setIcon(QIcon(QStringLiteral(":/widgets/art/new.svg")));
     OpenProject = command(this, "OpenProject", QStringLiteral("Open Project"),
                           QStringLiteral("Open Project"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    OpenProject->setIcon(QIcon(QStringLiteral(":/shell/art/open.svg")));
+    OpenProject->setIcon(QIcon(QStringLiteral(":/widgets/art/open.svg")));
     SaveAs = command(this, "SaveAs", QStringLiteral("Save &As..."), QStringLiteral("Save As"));
     SaveProject = command(this, "SaveProject", QStringLiteral("Save Project"),
                           QStringLiteral("Save Project"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveProject->setIcon(QIcon(QStringLiteral(":/shell/art/save.svg")));
+    SaveProject->setIcon(QIcon(QStringLiteral(":/widgets/art/save.svg")));
     Properties =
         command(this, "Properties", QStringLiteral("Properties"), QStringLiteral("Properties"));
     for (int i = 0; i < 4; ++i) {
@@ -163,7 +167,7 @@ void TForm1::createCommands() {
 
     ActiveProject = command(this, "ActiveProject", QStringLiteral("Active Project"),
                             QStringLiteral("Active Project"));
-    ActiveProject->setIcon(QIcon(QStringLiteral(":/shell/art/active.svg")));
+    ActiveProject->setIcon(QIcon(QStringLiteral(":/widgets/art/active.svg")));
     connect(ActiveProject, &QAction::triggered, this, &TForm1::ActiveProjectClick);
     connect(Properties, &QAction::triggered, this, &TForm1::PropertiesClick);
 
@@ -245,7 +249,7 @@ void TForm1::createClientArea() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    Picture = new ArtPicture(QStringLiteral(":/shell/art/main.svg"), client);
+    Picture = new ArtPicture(QStringLiteral(":/widgets/art/main.svg"), client);
     Picture->setObjectName(QStringLiteral("Image1"));
     Picture->setMinimumSize(200, 150);
     row->addWidget(Picture, 1);
@@ -444,8 +448,7 @@ void TForm1::FormShow() {
     REGIST->WriteStrings(setting(SettingProgramPath).sectionText(),
                          {{setting(SettingProgramPath).keyText(), Shared.ProgramFolder},
                           {setting(SettingProgramVersion).keyText(), Shared.VersionText}});
-    for (int i = 0; i < 4; ++i)
-        Shared.RecentFiles[i] = readSetting(*REGIST, recentFileSetting(i));
+    readRecentFiles(*REGIST);
     ShowWelcomeAtStart = readFlag(*REGIST, optionSetting(OptionShowWelcome));
     REGIST->Close();
 
@@ -557,10 +560,7 @@ void TForm1::RefreshRecentMenu() {
     for (QAction* item : HIS)
         item->setVisible(false);
     // The same file twice is listed once; the store keeps both until the next change.
-    for (std::size_t i = 0; i < Shared.RecentFiles.size(); ++i)
-        for (std::size_t j = i + 1; j < Shared.RecentFiles.size(); ++j)
-            if (Shared.RecentFiles[j] == Shared.RecentFiles[i])
-                Shared.RecentFiles[j].clear();
+    dropRepeatedRecentFiles();
     for (std::size_t i = 0; i < HIS.size(); ++i) {
         const QString& entry = Shared.RecentFiles[i];
         if (!entry.isEmpty() && !entry.startsWith(QLatin1Char('*')) && QFileInfo(entry).isFile()) {
@@ -592,16 +592,16 @@ void TForm1::DocumentLinkClick(TLink* link) {
                                     platform::Buttons::Ok);
 }
 
-void TForm1::setSetupWindow(TMULTIP* window) {
-    setupWindow = window;
-    Properties->setEnabled(window != nullptr);
+void TForm1::setSetupCommand(std::function<void()> command) {
+    setupCommand = std::move(command);
+    Properties->setEnabled(static_cast<bool>(setupCommand));
 }
 
 void TForm1::PropertiesClick() {
-    if (!setupWindow)
+    if (!setupCommand)
         return;
     Load_OPT();
-    setupWindow->showOnLastPage();
+    setupCommand();
     RefreshStatusLine();
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class ArtPicture;
 class QAction;
@@ -21,14 +22,12 @@ class TLink;
 class TPanelLabel;
 class TReg;
 
-// The main window of the program: menus, the "Energy Estimator" tool bar, the artwork with
-// the drive series column and its document links, and the status line with the project,
-// the web link and the update notice.
-class TMULTIP;
-
 // Said by the commands that need an open project.
 extern const QString NoActiveProjectText;
 
+// The main window of the program: menus, the "Energy Estimator" tool bar, the artwork with
+// the drive series column and its document links, and the status line with the project,
+// the web link and the update notice.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -51,8 +50,9 @@ public:
     void setWelcomeScreen(QDialog* screen) { welcomeScreen = screen; }
     // The estimation wizard, shown again by "Active Project".
     void setEstimationWizard(QDialog* window) { wizard = window; }
-    // The program setup window that "Properties" shows; the command is offered once it is set.
-    void setSetupWindow(TMULTIP* window);
+    // Shows the program setup window on its last page, for "Properties"; the command is
+    // offered once it is set.
+    void setSetupCommand(std::function<void()> command);
     // "Properties": the setup loaded afresh from the store, the setup window on its last
     // page, then the status line.
     void PropertiesClick();
@@ -155,7 +155,8 @@ private:
     bool saveQuestion();
     // The wizard for the application of the file just read (a cooling tower shows none).
     void showWizardForFile();
-    void setProjectCaption(const QString& fileName);
+    // The caption and the status line as the project's state is.
+    void showProjectState();
     void AboutClick();
 
     QPointer<QLineEdit> projectNameField;
@@ -163,7 +164,7 @@ private:
     QPointer<QDialog> wizard;
     QPointer<QDialog> applicationSelection;
     QPointer<QDialog> guide;
-    TMULTIP* setupWindow = nullptr;
+    std::function<void()> setupCommand;
     bool automaticCheckRunning = false;
     bool firstShowDone = false;
 };

@@ -1,7 +1,7 @@
 #include "shell/TGuideIt.h"
 
 #include "core/SharedState.h"
-#include "shell/TLink.h"
+#include "widgets/TLink.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

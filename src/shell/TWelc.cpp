@@ -4,7 +4,7 @@
 
 #include "core/Settings.h"
 #include "core/SharedState.h"
-#include "shell/ArtPicture.h"
+#include "widgets/ArtPicture.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -88,8 +88,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text,
 QPushButton* continueButton(QWidget* parent, const QString& hint) {
     QPushButton* result =
         button(parent, QStringLiteral("ContinueButton"), QStringLiteral("&Continue"), hint);
-    initShellArt();
-    result->setIcon(QIcon(QStringLiteral(":/shell/art/close.svg")));
+    initProgramArt();
+    result->setIcon(QIcon(QStringLiteral(":/widgets/art/close.svg")));
     result->setIconSize(QSize(16, 16));
     // The picture after the caption.
     result->setLayoutDirection(Qt::RightToLeft);
@@ -120,7 +120,7 @@ void StartDialog::showEvent(QShowEvent* event) {
 TWelc::TWelc(QWidget* parent)
     : StartDialog(parent, QStringLiteral("Welc"), QStringLiteral("Welcome Screen"), {750, 343},
                   Qt::CustomizeWindowHint) {
-    initShellArt();
+    initProgramArt();
 
     // The artwork: the program's picture and name on the program's blue.
     Image1 = new QWidget(this);
@@ -130,7 +130,7 @@ TWelc::TWelc(QWidget* parent)
         "#Image1 { background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 1, stop: 0 #1d5c94, "
         "stop: 1 #0b3d6e); } QLabel { color: #cfe0f0; }"));
     Image1->setGeometry(0, 0, ArtWidth, height());
-    ProgramIcon = new ArtPicture(QStringLiteral(":/shell/art/enervane.svg"), Image1);
+    ProgramIcon = new ArtPicture(QStringLiteral(":/widgets/art/enervane.svg"), Image1);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     ProgramIcon->setGeometry((ArtWidth - 96) / 2, 62, 96, 96);
     const auto artText = [this](const QString& text, int pixels, bool bold, int top, int rows) {
@@ -157,7 +157,7 @@ void TWelc::buildIntroductionPage() {
 
     auto* maker = new QHBoxLayout;
     maker->setSpacing(10);
-    Image2 = new ArtPicture(QStringLiteral(":/shell/art/enervane.svg"), Panel4);
+    Image2 = new ArtPicture(QStringLiteral(":/widgets/art/enervane.svg"), Panel4);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setFixedSize(32, 32);
     maker->addWidget(Image2);

@@ -1,8 +1,8 @@
 #include "wizard/CustomerPage.h"
 
 #include "files/ProjectFile.h"
-#include "shell/ArtPicture.h"
-#include "shell/TLink.h"
+#include "widgets/ArtPicture.h"
+#include "widgets/TLink.h"
 #include "wizard/BoundEdit.h"
 
 #include <QHBoxLayout>
@@ -63,10 +63,10 @@ CustomerPage::CustomerPage(QTabWidget* tabs)
     bold.setBold(true);
     name->setFont(bold);
 
-    auto* picture = new ArtPicture(QStringLiteral(":/shell/art/main.svg"), this);
+    auto* picture = new ArtPicture(QStringLiteral(":/widgets/art/main.svg"), this);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(548, 56, 420, 200);
-    auto* mark = new ArtPicture(QStringLiteral(":/shell/art/enervane.svg"), this);
+    auto* mark = new ArtPicture(QStringLiteral(":/widgets/art/enervane.svg"), this);
     mark->setObjectName(QStringLiteral("Image2"));
     mark->setGeometry(548, 272, 56, 56);
     QLabel* text = label(this,

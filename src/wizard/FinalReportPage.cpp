@@ -3,7 +3,7 @@
 #include "mailviews/TEMAILREPORT.h"
 #include "reports/ReportOutput.h"
 #include "reportviews/ReportActions.h"
-#include "shell/ArtPicture.h"
+#include "widgets/ArtPicture.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,6 +2,7 @@
 
 #include "calc/Calculation.h"
 #include "calc/InputBinding.h"
+#include "calc/ProjectSession.h"
 #include "calcviews/TCALCREP.h"
 #include "charts/EstimationCharts.h"
 #include "chartviews/EnergyGraphsPage.h"
@@ -9,9 +10,8 @@
 #include "files/ProjectFile.h"
 #include "help/Help.h"
 #include "setup/SetupOptions.h"
-#include "setupwindow/TMULTIP.h"
-#include "shell/ArtPicture.h"
-#include "shell/TLink.h"
+#include "widgets/ArtPicture.h"
+#include "widgets/TLink.h"
 #include "wizard/CustomerPage.h"
 #include "wizard/EnergyEstimationPage.h"
 #include "wizard/FinalReportPage.h"
@@ -42,7 +42,7 @@ QString wizardHelpTopic(int page) {
 // ---------------------------------------------------------------------------------------
 TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
     initWizardArt();
-    initShellArt();
+    initProgramArt();
     setObjectName(QStringLiteral("TFANFORM"));
     setWindowTitle(QStringLiteral("QVN Drives Enervane"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -343,7 +343,7 @@ void TFANFORM::BitBtn14Click() {
 }
 
 void TFANFORM::TEXTChange() {
-    Shared.ProjectModified = true;
+    markProjectModified();
     emit projectNameChanged();
 }
 
@@ -352,14 +352,14 @@ void TFANFORM::UpdateCustomerNote() {
 }
 
 void TFANFORM::NOTE3Click() {
-    if (setupWindow)
-        setupWindow->showOnPage(0);
+    if (setupCommand)
+        setupCommand(0);
     UpdateCustomerNote();
 }
 
 void TFANFORM::ReportLayoutClick() {
-    if (setupWindow)
-        setupWindow->showOnPage(3);
+    if (setupCommand)
+        setupCommand(3);
     UpdateCustomerNote();
 }
 

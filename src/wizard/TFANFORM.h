@@ -21,7 +21,6 @@ class TCALCREP;
 class TEMAILREPORT;
 class TGRSEL;
 class TLink;
-class TMULTIP;
 class WizardPage;
 
 // The estimation wizard: five pages (customer, system data and duty cycle, results, graphs,
@@ -34,7 +33,10 @@ public:
     explicit TFANFORM(QWidget* parent = nullptr);
     ~TFANFORM() override;
 
-    void setSetupWindow(TMULTIP* window) { setupWindow = window; }
+    // Shows the program setup window on a page (0 the preferences, 3 the report layout).
+    void setSetupCommand(std::function<void(int page)> command) {
+        setupCommand = std::move(command);
+    }
     void setOverview(TCALCREP* window) { overview = window; }
     // The e-mail dialog of the report page's mail action.
     void setMailDialog(TEMAILREPORT* window);
@@ -108,7 +110,7 @@ private:
     SystemDataPage* systemPage = nullptr;
     FinalReportPage* reportPage = nullptr;
     std::array<WizardPage*, 5> pages{};
-    TMULTIP* setupWindow = nullptr;
+    std::function<void(int page)> setupCommand;
     TCALCREP* overview = nullptr;
     std::function<void()> saveCommand;
     bool inPageChange = false;

@@ -1,14 +1,19 @@
 // The change signals without a window: who tells what, how often and in which order, as the
-// field texts, the results and the duty total are written.
+// field texts, the results, the duty total and the open project's state are written.
 #include "CalcFixture.h"
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
+#include "SetupStore.h"
 
 #include "calc/ChangeSignals.h"
+#include "calc/ProjectSession.h"
 #include "calc/ResultsPage.h"
+#include "core/TReg.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <array>
 
 namespace {
 
@@ -34,6 +39,10 @@ public:
         });
         connect(&hub, &ChangeSignals::chartsChanged, this,
                 [this] { events << QStringLiteral("charts"); });
+        connect(&hub, &ChangeSignals::projectChanged, this,
+                [this] { events << QStringLiteral("project"); });
+        connect(&hub, &ChangeSignals::recentFilesChanged, this,
+                [this] { events << QStringLiteral("recent files"); });
     }
     QStringList events;
 };
@@ -83,9 +92,11 @@ private slots:
                  QStringList({QStringLiteral("field 1"), QStringLiteral("field 1")}));
         QCOMPARE(fieldText(1), QStringLiteral("24"));
 
+        // Inside its limits already: no field changes, but leaving it marks the project
+        // modified.
         recorder.events.clear();
-        CheckRange(1); // inside its limits already
-        QCOMPARE(recorder.events, QStringList());
+        CheckRange(1);
+        QCOMPARE(recorder.events, QStringList{QStringLiteral("project")});
     }
 
     // The results are told as the energy model and the results page are written, and the
@@ -134,6 +145,109 @@ private slots:
         Recorder recorder;
         QVERIFY(UpdateDutyTotal());
         QCOMPARE(recorder.events, events);
+    }
+
+    // Each routine of the project's state writes its part and tells it once, and only when
+    // something changed.
+    void projectStateRoutines() {
+        Recorder recorder;
+        const QStringList project{QStringLiteral("project")};
+        const QString plant = QStringLiteral("/plans/plant.KSF");
+
+        projectStarted(2);
+        QCOMPARE(recorder.events, project);
+        QVERIFY(Shared.ProjectActive);
+        QVERIFY(!Shared.ProjectModified); // a start leaves the modified mark as it was
+        QCOMPARE(Shared.AppType, 2);
+        QCOMPARE(Shared.AppTypeText, QStringLiteral("PUMP"));
+
+        recorder.events.clear();
+        markProjectModified();
+        markProjectModified(); // already modified: no news
+        QCOMPARE(recorder.events, project);
+        QVERIFY(Shared.ProjectModified);
+
+        // A cooling tower opens without an application of its own.
+        recorder.events.clear();
+        projectOpened(plant, 3);
+        QCOMPARE(recorder.events, project);
+        QVERIFY(Shared.ProjectActive);
+        QVERIFY(!Shared.ProjectModified);
+        QCOMPARE(Shared.ProjectFileName, plant);
+        QCOMPARE(Shared.ProjectCaptionFile, plant);
+        QCOMPARE(Shared.AppType, 2);
+        projectOpened(plant, 1);
+        QCOMPARE(Shared.AppType, 1);
+        QCOMPARE(Shared.AppTypeText, QStringLiteral("FAN"));
+
+        // Closing keeps the name and the caption; a second close is no news.
+        recorder.events.clear();
+        projectClosed();
+        projectClosed();
+        QCOMPARE(recorder.events, project);
+        QVERIFY(!Shared.ProjectActive);
+        QCOMPARE(Shared.ProjectFileName, plant);
+        QCOMPARE(Shared.ProjectCaptionFile, plant);
+
+        recorder.events.clear();
+        projectCleared();
+        QCOMPARE(recorder.events, project);
+        QCOMPARE(Shared.ProjectFileName, QString());
+        QCOMPARE(Shared.ProjectCaptionFile, QString());
+
+        // A start names no file either.
+        projectOpened(plant, 1);
+        projectStarted(1);
+        QCOMPARE(Shared.ProjectFileName, QString());
+        QCOMPARE(Shared.ProjectCaptionFile, QString());
+    }
+
+    // "Save As": the recent files first, then the project's new name; the caption keeps the
+    // file it named.
+    void projectSavedUnderANewName() {
+        const QString first = env->file(QStringLiteral("first.KSF"));
+        const QString second = env->file(QStringLiteral("second.KSF"));
+        projectOpened(first, 1);
+        markProjectModified();
+        Recorder recorder;
+        projectSavedAs(second);
+        QCOMPARE(recorder.events,
+                 QStringList({QStringLiteral("recent files"), QStringLiteral("project")}));
+        QCOMPARE(Shared.ProjectFileName, second);
+        QCOMPARE(Shared.ProjectCaptionFile, first);
+        QVERIFY(!Shared.ProjectModified);
+        QCOMPARE(Shared.RecentFiles[0], second);
+        QCOMPARE(storedSetting(QStringLiteral("FHIS"), QStringLiteral("H1")), second);
+    }
+
+    // The recent files move down as files are remembered, all four stored each time; a repeat
+    // is dropped from the list shown only, and reading the store tells only what changed.
+    void recentFiles() {
+        Recorder recorder;
+        for (const char* name : {"a", "b", "a", "c", "d"})
+            rememberRecentFile(QString::fromLatin1(name));
+        QCOMPARE(recorder.events, QStringList(5, QStringLiteral("recent files")));
+        const std::array<QString, 4> remembered{"d", "c", "a", "b"};
+        QCOMPARE(Shared.RecentFiles, remembered);
+
+        rememberRecentFile(QStringLiteral("d"));
+        recorder.events.clear();
+        dropRepeatedRecentFiles();
+        QCOMPARE(recorder.events, QStringList());
+        const std::array<QString, 4> shown{"d", "", "c", "a"};
+        QCOMPARE(Shared.RecentFiles, shown);
+        QStringList stored;
+        for (const char* key : {"H1", "H2", "H3", "H4"})
+            stored << storedSetting(QStringLiteral("FHIS"), QString::fromLatin1(key));
+        QCOMPARE(stored, QStringList({"d", "d", "c", "a"}));
+
+        TReg store;
+        store.Path = SetupKeyPath;
+        readRecentFiles(store);
+        QCOMPARE(recorder.events, QStringList{QStringLiteral("recent files")});
+        QCOMPARE(Shared.RecentFiles[1], QStringLiteral("d"));
+        readRecentFiles(store);
+        QCOMPARE(recorder.events.size(), 1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "CliRun.h"
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
+#include "PrintIntoFile.h"
 #include "WhenShown.h"
 
 #include "calc/Calculation.h"
@@ -264,7 +265,7 @@ private slots:
     void printGoesThroughThePrintDialog() {
         fanProject();
         const QString pdf = env->file(QStringLiteral("printed.pdf"));
-        fake->printToFile = pdf;
+        printIntoFile(*fake, pdf);
         fake->printAnswers << true;
         QVERIFY(PrintReport());
         QCOMPARE(fake->printDialogs, 1);

@@ -1,5 +1,6 @@
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
+#include "PrintIntoFile.h"
 #include "TestEnvironment.h"
 #include "reports/ReportDocument.h"
 #include "reportviews/ReportPrinting.h"
@@ -456,7 +457,7 @@ private slots:
 
     void printWritesBothPages() {
         const QString pdf = env->file(QStringLiteral("p.pdf"));
-        fake->printToFile = pdf;
+        printIntoFile(*fake, pdf);
         fake->printAnswers << true;
         click("PreviewPrint");
         QCOMPARE(fake->printDialogs, 1);
@@ -476,7 +477,7 @@ private slots:
 
     void cancelledPrintSaysNothing() {
         const QString pdf = env->file(QStringLiteral("p.pdf"));
-        fake->printToFile = pdf;
+        printIntoFile(*fake, pdf);
         fake->printAnswers << false;
         click("PreviewPrint");
         QCOMPARE(fake->printDialogs, 1);
@@ -486,7 +487,7 @@ private slots:
     }
 
     void printerThatCannotStartIsReported() {
-        fake->printToFile = env->file(QStringLiteral("no such folder/p.pdf"));
+        printIntoFile(*fake, env->file(QStringLiteral("no such folder/p.pdf")));
         fake->printAnswers << true;
         fake->expect(platform::Icon::Warning, QStringLiteral("The report could not be printed."),
                      platform::Buttons::Ok);

@@ -1,5 +1,6 @@
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
+#include "SetupStore.h"
 #include "TestEnvironment.h"
 #include "core/TReg.h"
 #include "setup/SetupOptions.h"
@@ -10,18 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QString stored(const QString& section, const QString& key) {
-    TReg reg;
-    reg.Path = SetupKeyPath;
-    return reg.ReadString(section, key, QStringLiteral("<missing>"));
-}
-
-void store(const QString& section, const QString& key, const QString& text) {
-    TReg reg;
-    reg.Path = SetupKeyPath;
-    reg.WriteString(section, key, text);
-}
 
 void writeStore(const QByteArray& ini) {
     TReg reg;
@@ -84,24 +73,26 @@ private slots:
     }
     void malformedCurveTextIsReplaced() {
         QFETCH(QString, text);
-        store(QStringLiteral("EFF"), QStringLiteral("DE90"), text);
+        storeSetting(QStringLiteral("EFF"), QStringLiteral("DE90"), text);
         Load_OPT();
         QCOMPARE(Setup.DamperCurve[1], 0.7683);
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("DE90")), QStringLiteral("0.7683"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("DE90")),
+                 QStringLiteral("0.7683"));
         // Only the bad key is written.
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("DE80")),
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("DE80")),
                  QStringLiteral("<missing>"));
     }
 
     void storedNumberWithinTheCurveRangeIsUsed() {
-        store(QStringLiteral("EFF"), QStringLiteral("IVE100"), QStringLiteral("0"));
-        store(QStringLiteral("EFF"), QStringLiteral("IVE90"), QStringLiteral("1"));
-        store(QStringLiteral("EFF"), QStringLiteral("C1E10"), QStringLiteral(" 0.25 "));
+        storeSetting(QStringLiteral("EFF"), QStringLiteral("IVE100"), QStringLiteral("0"));
+        storeSetting(QStringLiteral("EFF"), QStringLiteral("IVE90"), QStringLiteral("1"));
+        storeSetting(QStringLiteral("EFF"), QStringLiteral("C1E10"), QStringLiteral(" 0.25 "));
         Load_OPT();
         QCOMPARE(Setup.VaneCurve[0], 0.0);
         QCOMPARE(Setup.VaneCurve[1], 1.0);
         QCOMPARE(Setup.Custom1Curve[9], 0.25);
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("C1E10")), QStringLiteral(" 0.25 "));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("C1E10")),
+                 QStringLiteral(" 0.25 "));
         setupFormShow();
         QString& field = SetupView.Curves[CurveVane][1];
         QCOMPARE(field, QStringLiteral("1.000"));
@@ -124,7 +115,8 @@ private slots:
         Load_OPT();
         QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
         QCOMPARE(Setup.DamperCurve, defaultCurve(CurveDamper));
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("C2E10")), QStringLiteral("1.000"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("C2E10")),
+                 QStringLiteral("1.000"));
         Load_OPT(); // nothing left to repair
         QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
     }
@@ -176,7 +168,7 @@ private slots:
     }
 
     void resetThenCancel() {
-        store(QStringLiteral("EFF"), QStringLiteral("DE90"), QStringLiteral("0.5"));
+        storeSetting(QStringLiteral("EFF"), QStringLiteral("DE90"), QStringLiteral("0.5"));
         Load_OPT();
         QCOMPARE(Setup.DamperCurve[1], 0.5);
         setupFormShow();
@@ -186,7 +178,8 @@ private slots:
         QCOMPARE(SetupView.Curves[CurveDamper][1], QStringLiteral("0.768"));
         QCOMPARE(SetupView.Curves[CurveVfd][0], QStringLiteral("0.970"));
         // Cancel: nothing written; the store keeps the previous curve.
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("DE90")), QStringLiteral("0.5"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("DE90")),
+                 QStringLiteral("0.5"));
         // The next Properties command loads first and brings it back.
         Load_OPT();
         QCOMPARE(Setup.DamperCurve[1], 0.5);
@@ -196,21 +189,28 @@ private slots:
         Load_OPT();
         setupFormShow();
         QVERIFY(Save_Opt());
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("DE90")), QStringLiteral("0.768"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("DE90")),
+                 QStringLiteral("0.768"));
         QCOMPARE(Setup.DamperCurve[1], 0.768);
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("VAE10")), QStringLiteral("0.003"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("VAE10")),
+                 QStringLiteral("0.003"));
         // All ten inverter keys are written although only the first can be edited.
         for (int point = 0; point < 10; ++point)
-            QCOMPARE(stored(QStringLiteral("EFF"), setupCurveFieldName(CurveVfd, point)),
+            QCOMPARE(storedSetting(QStringLiteral("EFF"), setupCurveFieldName(CurveVfd, point)),
                      QStringLiteral("0.970"));
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("CUSTOM1")), QStringLiteral("0"));
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("DAMPER")), QStringLiteral("1"));
-        QCOMPARE(stored(QStringLiteral("PROGRAM"), QStringLiteral("L1")), QStringLiteral("1"));
-        QCOMPARE(stored(QStringLiteral("PROGRAM"), QStringLiteral("L3")), QStringLiteral("0"));
-        QCOMPARE(stored(QStringLiteral("PROGRAM"), QStringLiteral("L8")), QStringLiteral("1"));
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE")),
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM1")),
+                 QStringLiteral("0"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("DAMPER")),
+                 QStringLiteral("1"));
+        QCOMPARE(storedSetting(QStringLiteral("PROGRAM"), QStringLiteral("L1")),
+                 QStringLiteral("1"));
+        QCOMPARE(storedSetting(QStringLiteral("PROGRAM"), QStringLiteral("L3")),
+                 QStringLiteral("0"));
+        QCOMPARE(storedSetting(QStringLiteral("PROGRAM"), QStringLiteral("L8")),
+                 QStringLiteral("1"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE")),
                  QStringLiteral("Custom Control 2"));
-        QCOMPARE(stored(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN")), QString());
+        QCOMPARE(storedSetting(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN")), QString());
     }
 
     void saveTakesTheFields() {
@@ -230,18 +230,20 @@ private slots:
         SetupView.CompanyInfo = QStringLiteral("Firm\r\nStreet 1");
         QVERIFY(Save_Opt());
         QCOMPARE(Setup.Custom1Name, longTitle.left(30));
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("CUSTOM1TITLE")), longTitle);
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM1TITLE")), longTitle);
         QCOMPARE(Setup.Custom2Name, QStringLiteral("Twenty-five characters ok"));
         QVERIFY(Setup.Custom1Enabled);
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("CUSTOM1")), QStringLiteral("1"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM1")),
+                 QStringLiteral("1"));
         QVERIFY(Setup.UseCustomLogo);
         QVERIFY(!Setup.ShowWelcome);
-        QCOMPARE(stored(QStringLiteral("PROGRAM"), QStringLiteral("L6")), QStringLiteral("0"));
+        QCOMPARE(storedSetting(QStringLiteral("PROGRAM"), QStringLiteral("L6")),
+                 QStringLiteral("0"));
         QCOMPARE(Setup.Custom1Curve[4], 0.25);
         QCOMPARE(Setup.CustomLogoFile, QStringLiteral("/tmp/logo.png"));
         QCOMPARE(Setup.ClosingLine1.size(), 80);
-        QCOMPARE(stored(QStringLiteral("CUSTOMREP"), QStringLiteral("CL1")).size(), 100);
-        QCOMPARE(stored(QStringLiteral("USER"), QStringLiteral("PREP")),
+        QCOMPARE(storedSetting(QStringLiteral("CUSTOMREP"), QStringLiteral("CL1")).size(), 100);
+        QCOMPARE(storedSetting(QStringLiteral("USER"), QStringLiteral("PREP")),
                  QStringLiteral("Ann\r\nSales"));
 
         // A fresh program reads it all back.
@@ -264,16 +266,16 @@ private slots:
     void formShowRereadsReportTexts() {
         Load_OPT();
         SetupView.PRBY = QStringLiteral("typed, then cancelled");
-        store(QStringLiteral("USER"), QStringLiteral("PREP"), QStringLiteral("stored"));
+        storeSetting(QStringLiteral("USER"), QStringLiteral("PREP"), QStringLiteral("stored"));
         setupFormShow();
         QCOMPARE(SetupView.PRBY, QStringLiteral("stored"));
     }
 
     void flagsFromStore() {
-        store(QStringLiteral("PROGRAM"), QStringLiteral("L7"), QStringLiteral("2"));
-        store(QStringLiteral("PROGRAM"), QStringLiteral("L1"), QStringLiteral("0"));
-        store(QStringLiteral("PROGRAM"), QStringLiteral("L8"), QStringLiteral("yes"));
-        store(QStringLiteral("EFF"), QStringLiteral("CUSTOM2"), QStringLiteral("1"));
+        storeSetting(QStringLiteral("PROGRAM"), QStringLiteral("L7"), QStringLiteral("2"));
+        storeSetting(QStringLiteral("PROGRAM"), QStringLiteral("L1"), QStringLiteral("0"));
+        storeSetting(QStringLiteral("PROGRAM"), QStringLiteral("L8"), QStringLiteral("yes"));
+        storeSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM2"), QStringLiteral("1"));
         Load_OPT();
         QVERIFY(Setup.LetterheadPaper);
         QVERIFY(!Setup.ShowCustomerInfo);
@@ -282,10 +284,11 @@ private slots:
     }
 
     void storedLongTitleIsCut() {
-        store(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE"), QString(45, QLatin1Char('T')));
+        storeSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE"),
+                     QString(45, QLatin1Char('T')));
         Load_OPT();
         QCOMPARE(Setup.Custom2Name, QString(30, QLatin1Char('T')));
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE")).size(), 45);
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE")).size(), 45);
     }
 
     void lifetimeDefaultsFromAnEmptyStore() {
@@ -300,7 +303,7 @@ private slots:
         QCOMPARE(d.EmissionFactorKgPerKWh, 0.373);
         QVERIFY(!Setup.LifetimePage);
         // Nothing needed repairing, so nothing was written.
-        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("LIFE")),
+        QCOMPARE(storedSetting(QStringLiteral("ANALYSIS"), QStringLiteral("LIFE")),
                  QStringLiteral("<missing>"));
         // The live values and a project's inputs start with the same defaults before any load.
         const SetupOptions fresh;
@@ -359,13 +362,13 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         QFETCH(QString, afterLoad);
-        store(QStringLiteral("ANALYSIS"), key, text);
+        storeSetting(QStringLiteral("ANALYSIS"), key, text);
         Load_OPT();
         int input = 0;
         while (analysisFieldName(input) != key)
             ++input;
         QCOMPARE(Setup.AnalysisDefaults.*analysisInput(input).value, value);
-        QCOMPARE(stored(QStringLiteral("ANALYSIS"), key), afterLoad);
+        QCOMPARE(storedSetting(QStringLiteral("ANALYSIS"), key), afterLoad);
     }
 
     void malformedLifetimeDefaultsAreRepairedInOneWrite() {
@@ -373,9 +376,10 @@ private slots:
         const int writes = TCustomRegistry::writeCount();
         Load_OPT();
         QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
-        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("CO2FACTOR")),
+        QCOMPARE(storedSetting(QStringLiteral("ANALYSIS"), QStringLiteral("CO2FACTOR")),
                  QStringLiteral("0.373"));
-        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("LIFE")), QStringLiteral("15"));
+        QCOMPARE(storedSetting(QStringLiteral("ANALYSIS"), QStringLiteral("LIFE")),
+                 QStringLiteral("15"));
         Load_OPT();
         QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
     }
@@ -435,12 +439,14 @@ private slots:
         SetupView.Analysis[InputEscalation] = QStringLiteral("-1.5");
         SetupView.L9 = true;
         QVERIFY(Save_Opt());
-        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("STATICHEAD")),
+        QCOMPARE(storedSetting(QStringLiteral("ANALYSIS"), QStringLiteral("STATICHEAD")),
                  QStringLiteral("33.3"));
-        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("LIFE")), QStringLiteral("40"));
-        QCOMPARE(stored(QStringLiteral("ANALYSIS"), QStringLiteral("CO2FACTOR")),
+        QCOMPARE(storedSetting(QStringLiteral("ANALYSIS"), QStringLiteral("LIFE")),
+                 QStringLiteral("40"));
+        QCOMPARE(storedSetting(QStringLiteral("ANALYSIS"), QStringLiteral("CO2FACTOR")),
                  QStringLiteral("0.373"));
-        QCOMPARE(stored(QStringLiteral("PROGRAM"), QStringLiteral("L9")), QStringLiteral("1"));
+        QCOMPARE(storedSetting(QStringLiteral("PROGRAM"), QStringLiteral("L9")),
+                 QStringLiteral("1"));
         QCOMPARE(Setup.AnalysisDefaults.StaticHeadPercent, 33.3);
         QCOMPARE(Setup.AnalysisDefaults.ServiceLifeYears, 40.0);
         QCOMPARE(Setup.AnalysisDefaults.EscalationPercent, -1.5);

@@ -1,12 +1,12 @@
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
+#include "SetupStore.h"
 #include "TestEnvironment.h"
-#include "core/TReg.h"
 #include "setup/SetupOptions.h"
 #include "setupwindow/TCLG.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/TForm1.h"
-#include "shell/TLink.h"
+#include "widgets/TLink.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,22 +23,6 @@
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
-
-namespace {
-
-QString stored(const QString& section, const QString& key) {
-    TReg reg;
-    reg.Path = SetupKeyPath;
-    return reg.ReadString(section, key, QStringLiteral("<missing>"));
-}
-
-void store(const QString& section, const QString& key, const QString& text) {
-    TReg reg;
-    reg.Path = SetupKeyPath;
-    reg.WriteString(section, key, text);
-}
-
-} // namespace
 
 // The program setup window and the company logo dialog, driven by their controls' names.
 class TestSetupWindow : public DesktopTestCase {
@@ -78,12 +62,14 @@ private slots:
         QCOMPARE(field("DE10")->nextInFocusChain(), field("IVE100"));
         click("SelectBtn");
         QVERIFY(!window->isVisible());
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("DE90")), QStringLiteral("0.768"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("DE90")),
+                 QStringLiteral("0.768"));
         QCOMPARE(Setup.DamperCurve[1], 0.768);
         for (int point = 0; point < 10; ++point)
-            QCOMPARE(stored(QStringLiteral("EFF"), setupCurveFieldName(CurveVfd, point)),
+            QCOMPARE(storedSetting(QStringLiteral("EFF"), setupCurveFieldName(CurveVfd, point)),
                      QStringLiteral("0.970"));
-        QCOMPARE(stored(QStringLiteral("PROGRAM"), QStringLiteral("L8")), QStringLiteral("1"));
+        QCOMPARE(storedSetting(QStringLiteral("PROGRAM"), QStringLiteral("L8")),
+                 QStringLiteral("1"));
     }
 
     // Typed characters other than digits and the point are dropped; leaving the field clamps
@@ -118,7 +104,7 @@ private slots:
     // Reset changes the live curves at once; Cancel keeps the store, and the next
     // Properties (which loads first) brings the stored curves back.
     void resetThenCancel() {
-        store(QStringLiteral("EFF"), QStringLiteral("DE90"), QStringLiteral("0.5"));
+        storeSetting(QStringLiteral("EFF"), QStringLiteral("DE90"), QStringLiteral("0.5"));
         Load_OPT();
         QCOMPARE(Setup.DamperCurve[1], 0.5);
         window->show();
@@ -127,7 +113,8 @@ private slots:
         QCOMPARE(field("DE90")->text(), QStringLiteral("0.768"));
         QCOMPARE(Setup.DamperCurve[1], 0.7683);
         click("cancel_button");
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("DE90")), QStringLiteral("0.5"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("DE90")),
+                 QStringLiteral("0.5"));
         QCOMPARE(Setup.DamperCurve[1], 0.7683);
         Load_OPT();
         QCOMPARE(Setup.DamperCurve[1], 0.5);
@@ -135,7 +122,7 @@ private slots:
 
     void customTitles() {
         const QString stored31 = QString(31, QLatin1Char('T'));
-        store(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE"), stored31);
+        storeSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE"), stored31);
         Load_OPT();
         QCOMPARE(Setup.Custom2Name, QString(30, QLatin1Char('T')));
         window->show();
@@ -145,17 +132,18 @@ private slots:
         QCOMPARE(title->text().size(), 25);
         box("CUST1SELECT")->setChecked(true);
         click("SelectBtn");
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("CUSTOM1TITLE")),
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM1TITLE")),
                  QString(25, QLatin1Char('x')));
         QCOMPARE(Setup.Custom1Name, QString(25, QLatin1Char('x')));
         QVERIFY(Setup.Custom1Enabled);
         // The second title was shown cut to 30 and stored as shown.
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE")).size(), 25);
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE")).size(), 25);
     }
 
     // The report texts keep their lines (CR LF in the store) and at most 240 characters.
     void reportTexts() {
-        store(QStringLiteral("USER"), QStringLiteral("CPINFO"), QStringLiteral("Acme\r\nMain St"));
+        storeSetting(QStringLiteral("USER"), QStringLiteral("CPINFO"),
+                     QStringLiteral("Acme\r\nMain St"));
         Load_OPT();
         window->show();
         auto* info = window->findChild<QPlainTextEdit*>(QStringLiteral("CompanyInfo"));
@@ -165,9 +153,9 @@ private slots:
         prby->setPlainText(QString(300, QLatin1Char('p')));
         QCOMPARE(prby->toPlainText().size(), 240);
         click("SelectBtn");
-        QCOMPARE(stored(QStringLiteral("USER"), QStringLiteral("CPINFO")),
+        QCOMPARE(storedSetting(QStringLiteral("USER"), QStringLiteral("CPINFO")),
                  QStringLiteral("Acme\r\nMain St"));
-        QCOMPARE(stored(QStringLiteral("USER"), QStringLiteral("PREP")).size(), 240);
+        QCOMPARE(storedSetting(QStringLiteral("USER"), QStringLiteral("PREP")).size(), 240);
     }
 
     void pagesAndKeys() {
@@ -189,7 +177,7 @@ private slots:
         box("L7")->setChecked(true);
         QTest::keyClick(window.get(), Qt::Key_Escape);
         QVERIFY(!window->isVisible());
-        QCOMPARE(stored(QStringLiteral("PROGRAM"), QStringLiteral("L7")),
+        QCOMPARE(storedSetting(QStringLiteral("PROGRAM"), QStringLiteral("L7")),
                  QStringLiteral("<missing>"));
         // Enter in a field is OK: the field's exit rule applies first.
         window->show();
@@ -200,7 +188,8 @@ private slots:
         edit->setText(QStringLiteral("7"));
         QTest::keyClick(edit, Qt::Key_Return);
         QVERIFY(!window->isVisible());
-        QCOMPARE(stored(QStringLiteral("EFF"), QStringLiteral("VAE10")), QStringLiteral("1.000"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("VAE10")),
+                 QStringLiteral("1.000"));
         // The window opens again on the page chosen last.
         window->show();
         QCOMPARE(window->PageControl->currentIndex(), int(TMULTIP::EfficiencyPage));
@@ -223,7 +212,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(bool, accepted);
         const QString old = env->file(QStringLiteral("old.png"));
-        store(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN"), old);
+        storeSetting(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN"), old);
         Load_OPT();
         window->show();
         QCOMPARE(field("LOGOFILEN")->text(), old);
@@ -261,9 +250,9 @@ private slots:
         QCOMPARE(field("LOGOFILEN")->text(), expected);
         QCOMPARE(field("LOGOFILEN")->toolTip(), expected);
         QCOMPARE(Setup.CustomLogoFile, expected); // an accepted logo is live at once
-        QCOMPARE(stored(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN")), old);
+        QCOMPARE(storedSetting(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN")), old);
         click("SelectBtn");
-        QCOMPARE(stored(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN")), expected);
+        QCOMPARE(storedSetting(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN")), expected);
     }
 
     // An SVG logo that names itself as its picture: the dialog opens showing the rest of it
@@ -278,7 +267,7 @@ private slots:
                    "<image x=\"125\" width=\"125\" height=\"100\" xlink:href=\"logo.svg\"/>"
                    "</svg>");
         file.close();
-        store(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN"), svg);
+        storeSetting(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN"), svg);
         Load_OPT();
         window->show();
         const QString replacement = env->file(QStringLiteral("new.png"));
@@ -306,9 +295,9 @@ private slots:
     void propertiesCommand() {
         TForm1 form;
         QVERIFY(!form.Properties->isEnabled());
-        form.setSetupWindow(window.get());
+        form.setSetupCommand([this] { window->showOnLastPage(); });
         QVERIFY(form.Properties->isEnabled());
-        store(QStringLiteral("EFF"), QStringLiteral("DE10"), QStringLiteral("0.25"));
+        storeSetting(QStringLiteral("EFF"), QStringLiteral("DE10"), QStringLiteral("0.25"));
         QString shown;
         QTimer::singleShot(0, window.get(), [&] {
             shown = field("DE10")->text();

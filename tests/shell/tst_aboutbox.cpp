@@ -1,10 +1,10 @@
 #include "DesktopTestCase.h"
 #include "TestEnvironment.h"
 #include "core/SharedState.h"
-#include "shell/ArtPicture.h"
 #include "shell/EnervaneApplication.h"
 #include "shell/TAboutBox.h"
-#include "shell/TLink.h"
+#include "widgets/ArtPicture.h"
+#include "widgets/TLink.h"
 
 #include <QEnterEvent>
 #include <QLabel>

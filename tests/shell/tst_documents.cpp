@@ -8,7 +8,7 @@
 #include "core/TReg.h"
 #include "help/Help.h"
 #include "shell/TForm1.h"
-#include "shell/TLink.h"
+#include "widgets/TLink.h"
 
 #include <QDir>
 #include <QFileInfo>

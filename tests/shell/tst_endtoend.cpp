@@ -48,9 +48,9 @@ struct Program {
         : form(arguments), wizard(&form), overview(&wizard), welcome(&form), setup(&form),
           logo(&form), selection(&form), graphChooser(&wizard), guide(&form), mail(&wizard) {
         setup.CLG = &logo;
-        form.setSetupWindow(&setup);
+        form.setSetupCommand([this] { setup.showOnLastPage(); });
         QObject::connect(&wizard, &TFANFORM::projectNameChanged, &form, &TForm1::RefreshStatusLine);
-        wizard.setSetupWindow(&setup);
+        wizard.setSetupCommand([this](int page) { setup.showOnPage(page); });
         wizard.setOverview(&overview);
         wizard.setMailDialog(&mail);
         wizard.setGraphChooser(&graphChooser);

@@ -7,10 +7,10 @@
 #include "core/SharedState.h"
 #include "core/TReg.h"
 #include "setup/SetupOptions.h"
-#include "shell/ArtPicture.h"
 #include "shell/TAboutBox.h"
 #include "shell/TForm1.h"
-#include "shell/TLink.h"
+#include "widgets/ArtPicture.h"
+#include "widgets/TLink.h"
 
 #include <QAction>
 #include <QDialog>

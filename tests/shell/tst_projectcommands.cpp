@@ -4,11 +4,11 @@
 #include "DesktopTestCase.h"
 #include "FakeDesktop.h"
 #include "HandWrittenProject.h"
+#include "SetupStore.h"
 #include "TestEnvironment.h"
 
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
-#include "core/TReg.h"
 #include "files/ProjectFile.h"
 #include "setup/SetupOptions.h"
 #include "shell/TForm1.h"
@@ -53,11 +53,7 @@ class TestProjectCommands : public DesktopTestCase {
     QString project(const QString& name, const QString& application = QStringLiteral("FAN")) {
         return writeDefaultProject(env->file(name), application);
     }
-    static QString stored(const QString& key) {
-        TReg reg;
-        reg.Path = SetupKeyPath;
-        return reg.ReadString(QStringLiteral("FHIS"), key, QStringLiteral("<none>"));
-    }
+    static QString stored(const QString& key) { return storedSetting(QStringLiteral("FHIS"), key); }
     // An open, modified fan project that was never saved.
     void modifiedProject() {
         Shared.ProjectActive = true;
@@ -277,18 +273,41 @@ private slots:
         QCOMPARE(wizard.shows, 1);
     }
 
+    // The caption names the file last read: a save under a new name leaves it.
+    void saveAsKeepsTheCaption() {
+        const QString opened = project(QStringLiteral("opened.KSF"));
+        form->OpenProjectFile(opened);
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: opened.KSF"));
+        fake->fileAnswers << env->file(QStringLiteral("renamed"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        QVERIFY(form->SaveAsLargeButton1Click());
+        QCOMPARE(Shared.ProjectFileName, env->file(QStringLiteral("renamed.KSF")));
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: opened.KSF"));
+    }
+
+    // The status line shows the project closed by the save question even when the command
+    // then stops: here at a recent file that is gone.
+    void statusLineFollowsTheClosedProject() {
+        form->FAN_ANALYSIS->trigger();
+        QCOMPARE(form->StatusPanel3->text(), QStringLiteral("Active"));
+        fake->expect(platform::Icon::Error, QStringLiteral("File does not exist!"),
+                     platform::Buttons::Ok);
+        form->OpenProjectFile(env->file(QStringLiteral("gone.KSF")));
+        QVERIFY(!Shared.ProjectActive);
+        QCOMPARE(form->StatusPanel3->text(), QStringLiteral("Not Active"));
+    }
+
     void commandLineFileOpensOnce() {
         const QString file = project(QStringLiteral("Line.KSF"));
-        TReg reg;
-        reg.Path = SetupKeyPath;
-        reg.WriteString(QStringLiteral("PROGRAM"), QStringLiteral("L8"), QStringLiteral("0"));
+        storeSetting(QStringLiteral("PROGRAM"), QStringLiteral("L8"), QStringLiteral("0"));
         form = std::make_unique<TForm1>(QStringList{file});
         form->setEstimationWizard(&wizard);
         form->show();
         QTRY_COMPARE(wizard.shows, 1);
         QCOMPARE(Shared.ProjectFileName, file);
         QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: Line.KSF"));
-        QCOMPARE(stored(QStringLiteral("H1")), QStringLiteral("<none>")); // not a recent file
+        QCOMPARE(stored(QStringLiteral("H1")), QStringLiteral("<missing>")); // not a recent file
     }
 
     void closeQuery_data() {

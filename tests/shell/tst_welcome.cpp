@@ -3,11 +3,11 @@
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/TReg.h"
-#include "shell/ArtPicture.h"
 #include "shell/TAPPSEL2.h"
 #include "shell/TGuideIt.h"
-#include "shell/TLink.h"
 #include "shell/TWelc.h"
+#include "widgets/ArtPicture.h"
+#include "widgets/TLink.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "DesktopTestCase.h"
 
-#include "WhenShown.h"
+#include "CaseWaits.h"
 
 #include <QTest>
 
@@ -10,7 +10,7 @@ void DesktopTestCase::init() {
 }
 
 void DesktopTestCase::cleanup() {
-    cancelWhenShown();
+    cancelPendingWaits();
     QVERIFY2(fake->allShown(), "an expected message was never shown");
     fake.reset();
     env.reset();

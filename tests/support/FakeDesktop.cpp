@@ -2,8 +2,6 @@
 
 #include "platform/MailHandOver.h"
 
-#include <QPrinter>
-
 #include <QDir>
 #include <QTest>
 
@@ -63,10 +61,8 @@ QString FakeDesktop::openPictureName(const QString& title, const QString&) {
 
 bool FakeDesktop::printDialog(QPrinter* printer) {
     ++printDialogs;
-    if (!printToFile.isEmpty()) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printToFile);
-    }
+    if (preparePrinter)
+        preparePrinter(printer);
     return printAnswers.isEmpty() ? false : printAnswers.takeFirst();
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The recording desktop of the tests. Every message is recorded with its icon, text and
 // buttons and answered from a queue of expected messages; a message the test did not expect
 // fails the test. Dialogs answer from their own queues; shell opens, programs, help topics,
@@ -64,8 +66,9 @@ public:
     QStringList fileDialogTitles;
     QList<bool> printAnswers;
     int printDialogs = 0;
-    // When set, every print dialog directs its printer into this PDF file before answering.
-    QString printToFile;
+    // When set, runs on the printer of every print dialog before it answers (printIntoFile in
+    // PrintIntoFile.h directs it into a PDF file).
+    std::function<void(QPrinter*)> preparePrinter;
     QStringList opened; // "verb target"
     bool shellOpenResult = true;
     QList<QPair<QString, QStringList>> programs;

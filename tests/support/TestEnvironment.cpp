@@ -1,7 +1,6 @@
 #include "TestEnvironment.h"
 
 #include "core/SharedState.h"
-#include "state/ProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +8,7 @@
 TestEnvironment::TestEnvironment() : oldConfigHome(qgetenv("XDG_CONFIG_HOME")) {
     QDir().mkpath(configFolder());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder()));
-    resetProgramState();
+    resetTestState();
     Shared.TempFolder = dir.path();
     Shared.ProgramFolder = dir.path();
     applyLocaleMarks(QStringLiteral("."), QStringLiteral(","));

@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 
 // Points the settings store and the temporary folder of a test at a private folder, pins
-// the separators to "." and ",", and resets the whole program state. One per test case.
+// the separators to "." and ",", and resets the program state (resetTestState). One per test
+// case.
 class TestEnvironment {
 public:
     TestEnvironment();
@@ -17,6 +18,11 @@ private:
     QTemporaryDir dir;
     QByteArray oldConfigHome;
 };
+
+// Resets the process-wide state of the highest library the test program links: the core's
+// (CoreStateReset.cpp) or the whole program's (ProgramStateReset.cpp). Each test program links
+// exactly one of the two (tests/CMakeLists.txt chooses it from the libraries the test names).
+void resetTestState();
 
 // Reads a whole file as bytes (empty when it cannot be read).
 QByteArray readAll(const QString& fileName);

@@ -18,7 +18,7 @@
 #include "files/ProjectFile.h"
 #include "setup/SetupOptions.h"
 #include "shell/TForm1.h"
-#include "shell/TLink.h"
+#include "widgets/TLink.h"
 #include "wizard/TFANFORM.h"
 
 #include <QApplication>

@@ -19,11 +19,11 @@
 #include "reportviews/TReportPreview.h"
 #include "setupwindow/TCLG.h"
 #include "setupwindow/TMULTIP.h"
-#include "shell/ArtPicture.h"
 #include "shell/TAPPSEL2.h"
 #include "shell/TForm1.h"
 #include "shell/TGuideIt.h"
 #include "shell/TWelc.h"
+#include "widgets/ArtPicture.h"
 #include "wizard/TFANFORM.h"
 
 #include <QApplication>
@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
     }
     const QString folder = args.at(2);
     QDir().mkpath(folder);
-    initShellArt();
+    initProgramArt();
     bool ok = true;
     {
         TForm1 form;

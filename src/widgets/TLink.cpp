@@ -1,4 +1,4 @@
-#include "shell/TLink.h"
+#include "widgets/TLink.h"
 
 #include "help/Help.h"
 

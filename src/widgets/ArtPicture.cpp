@@ -1,10 +1,10 @@
-#include "shell/ArtPicture.h"
+#include "widgets/ArtPicture.h"
 
 #include <QPainter>
 
 // Resources of a static library must be registered by name, outside any namespace.
-void initShellArt() {
-    Q_INIT_RESOURCE(shellart);
+void initProgramArt() {
+    Q_INIT_RESOURCE(programart);
 }
 
 ArtPicture::ArtPicture(const QString& resource, QWidget* parent)

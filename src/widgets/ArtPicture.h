@@ -22,5 +22,6 @@ private:
     QSvgRenderer renderer;
 };
 
-// Makes the artwork resources of the main window and the about box available.
-void initShellArt();
+// Makes the program's artwork available: the pictures and icons of its windows, below
+// ":/widgets/art/".
+void initProgramArt();

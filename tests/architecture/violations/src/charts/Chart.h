@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QPainter>
+#include <QWidget>
+#include <QtGui/QImage>

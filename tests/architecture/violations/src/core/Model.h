@@ -1,0 +1,9 @@
+#pragma once
+
+#include "charts/Chart.h"
+
+#include <QImage>
+#include <QObject>
+#include <QtWidgets/QLabel>
+
+#include <vector>

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/Model.h"
+#include "shell/Main.h"
+
+#include <QLabel>
