@@ -1,8 +1,8 @@
 #include "cli/CliProject.h"
 
 #include "calc/Calculation.h"
-#include "calc/ControlMethods.h"
 #include "calc/InputBinding.h"
+#include "calc/ProjectSession.h"
 #include "calc/WizardFields.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
@@ -84,10 +84,7 @@ int loadAndCalculateProject(const QString& fileName) {
                                     platform::Buttons::Ok);
         return CliProjectUnreadable;
     }
-    Shared.AppType = Shared.FileAppType;
-    Shared.AppTypeText = QString::fromLatin1(applicationMethods(Shared.AppType).name);
-    Shared.ProjectFileName = fileName;
-    Shared.ProjectActive = true;
+    projectOpened(fileName, Shared.FileAppType);
 
     // As the wizard does when it is shown: fields from the table, then the incentive buttons.
     loadFieldsFromParameters();
