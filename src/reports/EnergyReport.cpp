@@ -96,11 +96,13 @@ public:
         return object;
     }
 
-    // "Page:", "n of 2", the product title and the disclaimer at the foot of a page.
+    // "Page:", "n of 2" (of 3 with the lifetime page), the product title and the disclaimer at the
+    // foot of a page.
     void footer(const QString& pageLabel, const QString& pageNumber, const QString& title,
                 const QString& disclaimer) {
         right(pageLabel, 153, 228, 19.1, QStringLiteral("Page:"));
-        text(pageNumber, 172.8, 228, 22, QStringLiteral("%1 of %2").arg(page).arg(ReportPageCount));
+        text(pageNumber, 172.8, 228, 22,
+             QStringLiteral("%1 of %2").arg(page).arg(report.pageCount));
         ReportObject& product = bold(title, 0.4, 236, 195, QStringLiteral("Product Title"));
         product.align = ReportAlign::Center;
         ReportObject& note = text(disclaimer, 0.4, 243, 195, Disclaimer, 4);

@@ -282,7 +282,7 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         const ReportDocument& report = longTextReport();
         constexpr double Tolerance = 0.3; // mm
-        for (int page = 1; page <= ReportPageCount; ++page) {
+        for (int page = 1; page <= report.pageCount; ++page) {
             QMap<QString, int> expected; // the words of the texts, by count
             QList<QPair<QRectF, QStringList>> texts;
             QList<QRectF> pictures;
@@ -340,7 +340,7 @@ private slots:
         PRINTED_OR_SKIP(format, pdf);
         const ReportDocument& report = longTextReport();
         const int dpi = 100;
-        for (int page = 1; page <= ReportPageCount; ++page) {
+        for (int page = 1; page <= report.pageCount; ++page) {
             const QImage image = pdfPage(pdf, page, dpi, folder.path());
             QVERIFY(!image.isNull());
             const QStringList footer = page == 1
@@ -436,7 +436,7 @@ private slots:
             PRINTED_OR_SKIP(format, printedPdf);
             pdf = printedPdf;
         }
-        for (int page = 1; page <= ReportPageCount; ++page) {
+        for (int page = 1; page <= report.pageCount; ++page) {
             const QImage image = pdf.isEmpty() ? renderReportPage(report, page, dpi)
                                                : pdfPage(pdf, page, dpi, folder.path());
             QVERIFY(!image.isNull());
