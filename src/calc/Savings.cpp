@@ -5,11 +5,8 @@
 
 namespace {
 
-// A payback shorter than one day reads "Immediate".
-constexpr double OneDay = 1.0 / 365.0;
-
 PaybackResult years(double value) {
-    if (value < OneDay)
+    if (value < ImmediatePaybackYears)
         return {QStringLiteral("Immediate"), true};
     return {paybackYearsText(value), false};
 }
