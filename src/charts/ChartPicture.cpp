@@ -40,7 +40,7 @@ QString reportPictureFile(const QString& folder, int n) {
     return folder + QStringLiteral("/QVN_EE%1.WMF").arg(n);
 }
 
-bool saveChartPicture(const ChartModel& model, const QString& fileName) {
+QPicture recordChartPicture(const ChartModel& model) {
     const QSize size = pictureSize(model);
     QPicture picture;
     {
@@ -48,6 +48,11 @@ bool saveChartPicture(const ChartModel& model, const QString& fileName) {
         paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     picture.setBoundingRect(QRect(QPoint(0, 0), size));
+    return picture;
+}
+
+bool saveChartPicture(const ChartModel& model, const QString& fileName) {
+    QPicture picture = recordChartPicture(model);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     return picture.save(&buffer) && writeFileAtomically(fileName, buffer.data()) == 0;
@@ -72,9 +77,12 @@ bool loadChartPicture(const QString& fileName, QPicture& picture) {
 }
 
 QSize reportPictureSize() {
+    return reportPictureSize(QSizeF(ReportGraphWidthMm, ReportGraphHeightMm));
+}
+
+QSize reportPictureSize(const QSizeF& frameMm) {
     constexpr double PointsPerMm = 72 / 25.4;
-    return QSize(qRound(ReportGraphWidthMm * PointsPerMm),
-                 qRound(ReportGraphHeightMm * PointsPerMm));
+    return QSize(qRound(frameMm.width() * PointsPerMm), qRound(frameMm.height() * PointsPerMm));
 }
 
 int writeReportPictureFiles(const QString& folder, int graphType, const ChartView3D& view,

@@ -5,10 +5,10 @@
 #include "setup/SetupOptions.h"
 
 #include <QImage>
+#include <QPicture>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
-
-class QPicture;
 
 // Report pictures: the chart as a serialized QPicture, which keeps the texts and the fill
 // patterns when the report draws it again at any size.
@@ -18,6 +18,8 @@ QString reportPictureName(int n);
 // The same name in the given folder.
 QString reportPictureFile(const QString& folder, int n);
 
+// The chart recorded at its size (model.size) as a picture that keeps its texts and patterns.
+QPicture recordChartPicture(const ChartModel& model);
 // Records the chart at its size (model.size) and writes it, replacing the file atomically.
 bool saveChartPicture(const ChartModel& model, const QString& fileName);
 // Reads a picture written by saveChartPicture; false (and an empty picture) when the file
@@ -32,6 +34,8 @@ constexpr double ReportGraphHeightMm = 69;
 // the paper (539 x 196). The chart lays out its texts for a picture of that size so that
 // they print at about 8 points; a picture of the graphs page's size would shrink them to 4.
 QSize reportPictureSize();
+// The same for a frame of any size: one unit to a point of the paper.
+QSize reportPictureSize(const QSizeF& frameMm);
 
 // The three report pictures (cost, hours, time) of the given results, drawn by the chart builder
 // as `graphType` with its view and patterns at reportPictureSize(), written to `folder` under
