@@ -46,10 +46,32 @@ LifetimeRow methodRow(const MethodLifetime& figures, const QString& caption, int
 
 QString lifetimeColumnTitle(int column) {
     static const char* const Titles[LifetimeColumnCount] = {
-        "Yearly kWh", "kWh Saved", "CO2 Avoided (t/year)", "Net Lifetime Savings",
-        "NPV",        "IRR",       "Discounted Payback"};
+        "Yearly\nkWh",        "kWh\nSaved",      "CO2 Avoided\n(t/year)", "Net Lifetime\nSavings",
+        "Net Present\nValue", "Rate of\nReturn", "Discounted\nPayback"};
     return column >= 0 && column < LifetimeColumnCount ? QString::fromLatin1(Titles[column])
                                                        : QString();
+}
+
+QString lifetimeColumnDescription(int column) {
+    static const char* const Descriptions[LifetimeColumnCount] = {
+        "The energy the method uses in a year, in kWh.",
+        "The energy the drive saves in a year against the method, in kWh.",
+        "The carbon dioxide the drive avoids in a year against the method, in tonnes: the kWh "
+        "saved times the emission factor.",
+        "The savings of every year of the service life, growing with the energy price, less "
+        "the drive's cost.",
+        "The net present value (NPV): the savings of every year discounted to today, less the "
+        "drive's cost.",
+        "The internal rate of return (IRR): the discount rate at which the savings just repay "
+        "the drive's cost.",
+        "The years until the discounted savings repay the drive's cost.",
+    };
+    return column >= 0 && column < LifetimeColumnCount ? QString::fromLatin1(Descriptions[column])
+                                                       : QString();
+}
+
+QString lifetimeMethodColumnTitle() {
+    return QStringLiteral("Control\nMethod");
 }
 
 QList<LifetimeRow> lifetimeRows(const LifetimeResult& lifetime, const ApplicationMethods& methods,

@@ -24,9 +24,13 @@ enum LifetimeColumn {
     LifetimeColumnCount
 };
 
-// "Yearly kWh", "kWh Saved", "CO2 Avoided (t/year)", "Net Lifetime Savings", "NPV", "IRR",
-// "Discounted Payback".
+// A column's title in two lines: "Yearly\nkWh", "kWh\nSaved", "CO2 Avoided\n(t/year)",
+// "Net Lifetime\nSavings", "Net Present\nValue", "Rate of\nReturn", "Discounted\nPayback".
 QString lifetimeColumnTitle(int column);
+// What a column holds, in a sentence.
+QString lifetimeColumnDescription(int column);
+// The title of the column of the methods' names: "Control\nMethod".
+QString lifetimeMethodColumnTitle();
 
 struct LifetimeRow {
     QString method;     // "No Speed Control", "Variable Frequency Drive", a method's cost caption

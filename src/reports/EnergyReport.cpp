@@ -137,19 +137,16 @@ const char* const CostNames[] = {"No Speed Control:",      nullptr,
 const char* const PaybackNames[] = {
     "No Speed Control:", "Outlet Damper:", "Inlet Vane:", "Custom Control 1:", "Custom Control 2:"};
 
-// The lifetime page's table: each column's object names (LIFE_KWH1 ..), its heading as it
-// prints in two lines, its left edge and width in the band. The first column names the method.
+// The lifetime page's table: each column's object names (LIFE_KWH1 ..), its left edge and
+// width in the band. The first column names the method.
 struct LifetimeTableColumn {
     const char* name;
-    const char* heading;
     double left;
     double width;
 };
 constexpr LifetimeTableColumn LifetimeTable[1 + LifetimeColumnCount] = {
-    {"METHOD", "Control\nMethod", 2, 44},      {"KWH", "Yearly\nkWh", 46, 22},
-    {"KWHSAVED", "kWh\nSaved", 68, 22},        {"CO2", "CO2 Avoided\n(t/year)", 90, 20},
-    {"NET", "Net Lifetime\nSavings", 110, 24}, {"NPV", "Net Present\nValue", 134, 22},
-    {"IRR", "Rate of\nReturn", 156, 14},       {"PAYBACK", "Discounted\nPayback", 170, 25},
+    {"METHOD", 2, 44}, {"KWH", 46, 22},  {"KWHSAVED", 68, 22}, {"CO2", 90, 20},
+    {"NET", 110, 24},  {"NPV", 134, 22}, {"IRR", 156, 14},     {"PAYBACK", 170, 25},
 };
 // No speed control, the drive and at most four other methods (the fan's).
 constexpr int LifetimeTableRows = 6;
@@ -382,14 +379,15 @@ ReportDocument energyReportTemplate(bool lifetimePage) {
     note.multiLine = true;
     t.heading(QStringLiteral("LIFE_TABLE_HEADING"), 2, 41, 120,
               QStringLiteral("Lifetime Figures per Control Method"));
-    for (const LifetimeTableColumn& column : LifetimeTable) {
-        ReportObject& heading =
-            t.text(QStringLiteral("LIFE_HEAD_%1").arg(QLatin1String(column.name)), column.left, 48,
-                   column.width, QString::fromLatin1(column.heading), 9);
+    for (int c = 0; c <= LifetimeColumnCount; ++c) {
+        const LifetimeTableColumn& column = LifetimeTable[c];
+        ReportObject& heading = t.text(
+            QStringLiteral("LIFE_HEAD_%1").arg(QLatin1String(column.name)), column.left, 48,
+            column.width, c == 0 ? lifetimeMethodColumnTitle() : lifetimeColumnTitle(c - 1), 9);
         heading.pointSize = 8;
         heading.bold = true;
         heading.multiLine = true;
-        if (&column != LifetimeTable)
+        if (c > 0)
             heading.align = ReportAlign::Right;
     }
     for (int row = 1; row <= LifetimeTableRows; ++row) {
