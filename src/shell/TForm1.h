@@ -53,6 +53,12 @@ public:
     void setEstimationWizard(QDialog* window) { wizard = window; }
     // The program setup window that "Properties" shows; the command is offered once it is set.
     void setSetupWindow(TMULTIP* window);
+    // The lifetime and emissions window of "Energy Estimation > Lifetime and Emissions..."; the
+    // command is offered once it is set.
+    void setLifetimeWindow(QDialog* window);
+    // "Lifetime and Emissions...": with an open project whose duty cycle adds up, the
+    // estimation calculated afresh from the wizard's fields, then the window.
+    void LIFETIME_ANALYSISClick();
     // "Properties": the setup loaded afresh from the store, the setup window on its last
     // page, then the status line.
     void PropertiesClick();
@@ -86,6 +92,7 @@ public:
     QAction* Exit1;
     QAction* FAN_ANALYSIS;
     QAction* PUMP_ANALYSIS;
+    QAction* LIFETIME_ANALYSIS;
     QAction* CalculatorItem;
     QAction* HelpItem;
     QAction* VisitWeb;
@@ -164,6 +171,7 @@ private:
     QPointer<QDialog> applicationSelection;
     QPointer<QDialog> guide;
     TMULTIP* setupWindow = nullptr;
+    QPointer<QDialog> lifetimeWindow;
     bool automaticCheckRunning = false;
     bool firstShowDone = false;
 };

@@ -36,6 +36,8 @@ public:
 
     void setSetupWindow(TMULTIP* window) { setupWindow = window; }
     void setOverview(TCALCREP* window) { overview = window; }
+    // The lifetime and emissions window that the results page's LIFETIME opens.
+    void setLifetimeWindow(QDialog* window) { lifetimeWindow = window; }
     // The e-mail dialog of the report page's mail action.
     void setMailDialog(TEMAILREPORT* window);
     void setGraphChooser(TGRSEL* chooser);
@@ -59,6 +61,7 @@ public:
     void Incentive01Click();
     void Incentive02Click();
     void methodButtonClick(const QString& name);
+    void LifetimeClick();
     void helpClick();
     // Closing without a check (the close box, "&Go Back" on the first page, "&Close").
     void reject() override;
@@ -110,6 +113,7 @@ private:
     std::array<WizardPage*, 5> pages{};
     TMULTIP* setupWindow = nullptr;
     TCALCREP* overview = nullptr;
+    QDialog* lifetimeWindow = nullptr;
     std::function<void()> saveCommand;
     bool inPageChange = false;
     bool showing = false;
