@@ -242,6 +242,19 @@ private slots:
         QVERIFY(cell(custom, ColumnNPV).startsWith(QStringLiteral("$-")));
     }
 
+    // Help opens the window's own page.
+    void helpOpensItsPage() {
+        fanProject();
+        show();
+        fake->expect(platform::Icon::Warning,
+                     QStringLiteral("The help page for this topic could not be found:\r%1\r\r"
+                                    "Reinstall QVN DRV742 Enervane to restore its help pages.")
+                         .arg(Shared.ProgramFolder + QStringLiteral("/QVN_EE32/LIFETIME.htm")),
+                     platform::Buttons::Ok);
+        window->HelpButton->click();
+        QVERIFY(window->isVisible());
+    }
+
     // A value typed but not left counts when the window closes.
     void closingLeavesTheTypedInput() {
         fanProject();
