@@ -147,14 +147,17 @@ int main(int argc, char* argv[]) {
             preview.setReport(report);
             preview.resize(1000, 760);
             ok = save(preview, folder + QStringLiteral("/report-preview.png")) && ok;
-            // The pages as printed, at a size that reads on a screen, with the lifetime page.
+            // The pages as printed, at a size that reads on a screen: the two of the program's
+            // first setup, and the lifetime page of the report that has it.
             const bool lifetimePage = Setup.LifetimePage;
             Setup.LifetimePage = true;
             const ReportDocument withLifetime = buildEnergyReport(currentReportInputs());
             Setup.LifetimePage = lifetimePage;
             for (int page = 1; page <= withLifetime.pageCount; ++page) {
                 const QString name = folder + QStringLiteral("/report-page-%1.png").arg(page);
-                const bool written = renderReportPage(withLifetime, page, 80).save(name);
+                const bool written =
+                    renderReportPage(page <= report.pageCount ? report : withLifetime, page, 80)
+                        .save(name);
                 std::printf("%s %s\n", written ? "wrote" : "could not write", qPrintable(name));
                 ok = written && ok;
             }
