@@ -146,6 +146,14 @@ TLIFE::TLIFE(QWidget* parent) : QDialog(parent) {
     });
 }
 
+TLIFE::~TLIFE() {
+    // The field that has the focus loses it while the window goes: nothing of the window may
+    // run then.
+    for (QLineEdit* field : Inputs)
+        field->disconnect(this);
+    changeSignals().disconnect(this);
+}
+
 QWidget* TLIFE::buildInputs() {
     auto* box = new QGroupBox(QStringLiteral("Project inputs"), this);
     box->setObjectName(QStringLiteral("InputsBox"));

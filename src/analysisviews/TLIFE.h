@@ -22,6 +22,7 @@ class TLIFE : public QDialog {
     Q_OBJECT
 public:
     explicit TLIFE(QWidget* parent = nullptr);
+    ~TLIFE() override;
 
     std::array<QLineEdit*, AnalysisInputCount> Inputs{}; // by AnalysisInputId
     QLabel* FLOWM;                                       // "Fan Application"

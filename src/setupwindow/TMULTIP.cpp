@@ -127,6 +127,13 @@ TMULTIP::TMULTIP(QWidget* parent)
     layout->addLayout(buttons);
 }
 
+TMULTIP::~TMULTIP() {
+    // The field that has the focus loses it while the window goes: its exit rule must not run
+    // on a window that is no more.
+    for (QLineEdit* field : Analysis)
+        field->disconnect(this);
+}
+
 QWidget* TMULTIP::buildPreferences() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("cxTabSheet1"));

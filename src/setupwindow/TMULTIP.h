@@ -28,6 +28,7 @@ public:
     enum Page { PreferencesPage, EfficiencyPage, CustomEfficiencyPage, ReportLayoutPage };
 
     explicit TMULTIP(QWidget* parent = nullptr);
+    ~TMULTIP() override;
 
     // The company logo dialog the logo button opens (created once by the program entry).
     TCLG* CLG = nullptr;
