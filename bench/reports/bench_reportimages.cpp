@@ -26,7 +26,7 @@ ReportObject textObject(int page, double y, const QString& words, int pointSize)
 // thirty lines of figures and small print on each page, plus a block of slot colours.
 ReportDocument realisticReport() {
     ReportDocument report;
-    for (int page = 1; page <= ReportPageCount; ++page) {
+    for (int page = 1; page <= report.pageCount; ++page) {
         ReportObject title = textObject(page, 12, QStringLiteral("Fan energy report"), 16);
         title.bold = true;
         report.objects.append(title);

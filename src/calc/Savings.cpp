@@ -5,11 +5,8 @@
 
 namespace {
 
-// A payback shorter than one day reads "Immediate".
-constexpr double OneDay = 1.0 / 365.0;
-
 PaybackFigure years(double value) {
-    if (value < OneDay)
+    if (value < ImmediatePaybackYears)
         return {PaybackKind::Immediate, 0};
     return {PaybackKind::Years, value};
 }

@@ -6,6 +6,9 @@
 
 enum class IncentiveKind { OneTime, Yearly };
 
+// A payback shorter than one day reads "Immediate".
+constexpr double ImmediatePaybackYears = 1.0 / 365.0;
+
 struct PaybackResult {
     QString text;
     bool red = true; // only a result in years is black

@@ -61,6 +61,52 @@ Qt::BrushStyle slotPattern(int slot) {
     }
 }
 
+QColor acrossLineColor() {
+    return QColor(0x80, 0x00, 0x80);
+}
+
+ChartModel buildLifetimeChart(const LifetimeResult& lifetime, const SetupOptions& setup) {
+    ChartModel chart;
+    chart.name = QStringLiteral("LifetimeChart");
+    chart.title = QStringLiteral("Cumulative Discounted Cash Flow of the Drive");
+    chart.leftAxisTitle = QStringLiteral("Discounted cash flow $");
+    chart.bottomAxisTitle = QStringLiteral("Years of service");
+    chart.view.enabled = false;
+    chart.legendDividers = true;
+    const int years = static_cast<int>(lifetime.inputs.ServiceLifeYears);
+    chart.bottomFixed = AxisRange{0, static_cast<double>(std::max(1, years))};
+    const double discountRate = lifetime.inputs.DiscountRatePercent / 100;
+    for (const MethodLifetime& figures : lifetime.methods) {
+        if (!figures.available || (figures.method && !figures.method->enabled(setup)))
+            continue;
+        ChartSeries series;
+        series.kind = SeriesKind::Line;
+        series.penWidth = 2;
+        series.name = QStringLiteral("Lifetime%1").arg(QLatin1String(figures.key));
+        if (figures.method) {
+            series.color = slotColor(figures.method->chartSlot);
+            series.title = printableText(figures.method->costText(setup), LineEnds::AsBlanks);
+        } else {
+            series.color = acrossLineColor();
+            series.title = QStringLiteral("No Speed Control");
+        }
+        const std::vector<double> cumulative =
+            cumulativeDiscountedCashFlow(figures.flows, discountRate);
+        for (std::size_t t = 0; t < cumulative.size(); ++t)
+            series.points.append(QPointF(static_cast<double>(t), cumulative[t]));
+        chart.series.append(series);
+    }
+    // Last, so that it lies behind the methods' lines.
+    ChartSeries breakEven;
+    breakEven.name = QStringLiteral("BreakEven");
+    breakEven.kind = SeriesKind::Line;
+    breakEven.color = QColor(128, 128, 128);
+    breakEven.inLegend = false;
+    breakEven.points = {QPointF(0, 0), QPointF(chart.bottomFixed->max, 0)};
+    chart.series.append(breakEven);
+    return chart;
+}
+
 QStringList graphSelectionTexts() {
     return {QStringLiteral("%Flow versus Cost Estimation Graph"),
             QStringLiteral("%Flow versus Annual Hours Graph"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/LifetimeAnalysis.h"
 #include "calc/CalcResults.h"
 #include "charts/ChartModel.h"
 #include "setup/SetupOptions.h"
@@ -37,6 +38,17 @@ ChartModel baseGraphChart(int graphType);
 
 // The title of an estimation graph of application `app` (1 fan, 2 pump).
 QString graphTitle(EstimationGraph graph, int app);
+
+// No speed control in the lifetime chart, which has no slot in the estimation graphs: purple,
+// apart from the five slot colors.
+QColor acrossLineColor();
+
+// The lifetime chart: the cumulative discounted cash flow of the drive against each method of
+// the figures that the results page shows (a user curve only while it is switched on), from
+// year 0 (minus the drive's cost) to the end of the service life, as flat lines in the
+// methods' slot colors (no speed control in acrossLineColor), with a grey line at 0 where the
+// drive has paid for itself. A method whose amounts are unavailable has no line.
+ChartModel buildLifetimeChart(const LifetimeResult& lifetime, const SetupOptions& setup);
 
 // One estimation graph of application `app` (1 fan, 2 pump) drawn as graph type 1 .. 6, with
 // the given 3-D view and, when `pattern` is set, the slots' hatches.

@@ -78,9 +78,12 @@ bool loadChartPicture(const QString& fileName, QPicture& picture) {
 }
 
 QSize reportPictureSize() {
+    return reportPictureSize(QSizeF(ReportGraphWidthMm, ReportGraphHeightMm));
+}
+
+QSize reportPictureSize(const QSizeF& frameMm) {
     constexpr double PointsPerMm = 72 / 25.4;
-    return QSize(qRound(ReportGraphWidthMm * PointsPerMm),
-                 qRound(ReportGraphHeightMm * PointsPerMm));
+    return QSize(qRound(frameMm.width() * PointsPerMm), qRound(frameMm.height() * PointsPerMm));
 }
 
 int writeReportPictureFiles(const QString& folder, int graphType, const ChartView3D& view,

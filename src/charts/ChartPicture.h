@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPicture>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <QList>
@@ -20,7 +21,8 @@ QString reportPictureName(int n);
 // The same name in the given folder.
 QString reportPictureFile(const QString& folder, int n);
 
-// The chart recorded at its size (model.size) as a picture, its numbers written with `marks`.
+// The chart recorded at its size (model.size) as a picture that keeps its texts and patterns,
+// its numbers written with `marks`.
 QPicture recordChartPicture(const ChartModel& model, const NumberMarks& marks);
 // Records the chart at its size (model.size) and writes it, replacing the file atomically.
 bool saveChartPicture(const ChartModel& model, const NumberMarks& marks, const QString& fileName);
@@ -36,6 +38,8 @@ constexpr double ReportGraphHeightMm = 69;
 // the paper (539 x 196). The chart lays out its texts for a picture of that size so that
 // they print at about 8 points; a picture of the graphs page's size would shrink them to 4.
 QSize reportPictureSize();
+// The same for a frame of any size: one unit to a point of the paper.
+QSize reportPictureSize(const QSizeF& frameMm);
 
 // The three report pictures (cost, hours, time) of the given results, drawn by the chart builder
 // as `graphType` with its view and patterns at reportPictureSize(), written to `folder` under

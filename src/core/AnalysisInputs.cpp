@@ -53,6 +53,25 @@ AnalysisValueStatus readAnalysisValue(const AnalysisInput& input, const QString&
     return AnalysisValueStatus::Ok;
 }
 
+bool filterAnalysisText(const AnalysisInput& input, QString& text) {
+    QString filtered = text;
+    bool point = false;
+    for (qsizetype i = 0; i < filtered.size(); ++i) {
+        QChar& c = filtered[i];
+        if (c == u',' && input.decimals > 0)
+            c = u'.';
+        if ((c >= u'0' && c <= u'9') || (c == u'-' && i == 0))
+            continue;
+        if (c == u'.' && input.decimals > 0 && !point) {
+            point = true;
+            continue;
+        }
+        return false;
+    }
+    text = filtered;
+    return true;
+}
+
 QString analysisValueText(const AnalysisInput& input, double value) {
     return formatFixedShort(value, input.decimals);
 }

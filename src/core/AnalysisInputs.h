@@ -59,6 +59,10 @@ enum class AnalysisValueStatus { Ok, Malformed, OutOfRange };
 // `value` is set only when the result is Ok.
 AnalysisValueStatus readAnalysisValue(const AnalysisInput& input, const QString& text,
                                       double* value);
+// What a field of the input takes while it is typed: digits, a minus sign in front, and one
+// decimal point where the input has decimals, typed as a point or a comma (which becomes the
+// point). False when the text is refused; it is then unchanged.
+bool filterAnalysisText(const AnalysisInput& input, QString& text);
 // A value as the program writes it: a point, as few decimals as it needs ("2.5", "30").
 QString analysisValueText(const AnalysisInput& input, double value);
 // The value clamped into the input's range and rounded to its decimals; a value that is not a

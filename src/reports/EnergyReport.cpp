@@ -1,5 +1,8 @@
 #include "reports/EnergyReport.h"
 
+#include "analysis/LifetimeAnalysis.h"
+#include "analysis/LifetimeTable.h"
+#include "calc/ControlMethods.h"
 #include "charts/ChartBuilder.h"
 #include "charts/ChartPicture.h"
 #include "core/Numbers.h"
@@ -9,6 +12,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPoint>
 #include <QSvgRenderer>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -100,11 +104,13 @@ public:
         return object;
     }
 
-    // "Page:", "n of 2", the product title and the disclaimer at the foot of a page.
+    // "Page:", "n of 2" (of 3 with the lifetime page), the product title and the disclaimer at the
+    // foot of a page.
     void footer(const QString& pageLabel, const QString& pageNumber, const QString& title,
                 const QString& disclaimer) {
         right(pageLabel, 153, 228, 19.1, QStringLiteral("Page:"));
-        text(pageNumber, 172.8, 228, 22, QStringLiteral("%1 of %2").arg(page).arg(ReportPageCount));
+        text(pageNumber, 172.8, 228, 22,
+             QStringLiteral("%1 of %2").arg(page).arg(report.pageCount));
         ReportObject& product = bold(title, 0.4, 236, 195, QStringLiteral("Product Title"));
         product.align = ReportAlign::Center;
         ReportObject& note = text(disclaimer, 0.4, 243, 195, Disclaimer, 4);
@@ -134,6 +140,34 @@ const char* const CostNames[] = {"No Speed Control:",      nullptr,
                                  "Custom Control 1:",      "Custom Control 2:"};
 const char* const PaybackNames[] = {
     "No Speed Control:", "Outlet Damper:", "Inlet Vane:", "Custom Control 1:", "Custom Control 2:"};
+
+// The lifetime page's table: each column's object names (LIFE_KWH1 ..), its left edge and
+// width in the band. The first column names the method.
+struct LifetimeTableColumn {
+    const char* name;
+    double left;
+    double width;
+};
+constexpr LifetimeTableColumn LifetimeTable[1 + LifetimeColumnCount] = {
+    {"METHOD", 2, 44}, {"KWH", 46, 22},  {"KWHSAVED", 68, 22}, {"CO2", 90, 20},
+    {"NET", 110, 24},  {"NPV", 134, 22}, {"IRR", 156, 14},     {"PAYBACK", 170, 25},
+};
+// No speed control, the drive and at most four other methods (the fan's).
+constexpr int LifetimeTableRows = 6;
+constexpr double LifetimeTableTopMm = 58;
+
+const QString LifetimeNote = QStringLiteral(
+    "The drive against each control method over its service life: the yearly savings grow "
+    "with the energy price, the incentive counts as on page 1, and every year is discounted "
+    "to today. With static head the drive's power falls less than with the cube of the flow. "
+    "The pump or fan efficiency is taken as constant; the drive's losses are those of its "
+    "efficiency in the program setup.");
+
+// The lifetime page's object of a table cell: column 0 the method, 1 .. the figures; rows
+// from 1.
+QString lifetimeCellName(int column, int row) {
+    return QStringLiteral("LIFE_%1%2").arg(QLatin1String(LifetimeTable[column].name)).arg(row);
+}
 
 // The results page label whose caption and visibility a report object copies.
 QString copiedLabel(const QString& name) {
@@ -165,6 +199,40 @@ double profileHours(const CalcResults& results) {
     return static_cast<double>(results.HoursPerDay) * results.DaysPerWeek * results.WeeksPerYear;
 }
 
+// The lifetime page's objects that the filling sets: the inputs, the table's cells and the chart.
+void fillLifetimeObject(ReportObject& object, const ReportInputs& inputs) {
+    static const QHash<QString, QPoint> cells = [] {
+        QHash<QString, QPoint> map; // name -> (column, row)
+        for (int row = 1; row <= LifetimeTableRows; ++row)
+            for (int column = 0; column <= LifetimeColumnCount; ++column)
+                map.insert(lifetimeCellName(column, row), QPoint(column, row));
+        return map;
+    }();
+    const QString& name = object.name;
+    if (const auto cell = cells.constFind(name); cell != cells.cend()) {
+        const int row = cell->y();
+        object.visible = row <= inputs.lifetimeRows.size();
+        if (!object.visible) {
+            object.text.clear();
+            return;
+        }
+        const LifetimeRow& figures = inputs.lifetimeRows.at(row - 1);
+        object.text = cell->x() == 0 ? figures.method
+                                     : figures.cells[static_cast<std::size_t>(cell->x() - 1)];
+    } else if (name.startsWith(QLatin1String("LIFE_INPUT"))) {
+        const int input = name.mid(10).toInt() - 1;
+        if (input >= 0 && input < AnalysisInputCount)
+            object.text = lifetimeInputText(inputs.analysis, input).value;
+    } else if (name == QLatin1String("LIFE_PICTURE")) {
+        // Drawn at the shape of its frame, one unit to a point, as the graphs of page 2.
+        ChartModel chart = inputs.lifetimeChart;
+        chart.size = reportPictureSize(object.rectMm.size());
+        object.vector =
+            recordChartPicture(chart, NumberMarks{inputs.ThousandsMark, inputs.CurrencySymbol});
+        object.altText = chart.title;
+    }
+}
+
 // Setup texts keep their lines apart with CR LF; the report breaks lines at LF.
 QString reportLines(const QString& stored) {
     QString text = stored;
@@ -175,8 +243,9 @@ QString reportLines(const QString& stored) {
 
 } // namespace
 
-ReportDocument energyReportTemplate() {
+ReportDocument energyReportTemplate(bool lifetimePage) {
     ReportDocument report;
+    report.pageCount = lifetimePage ? 3 : 2;
     TemplateBuilder t(report);
 
     // Page 1: the header pictures, then the band.
@@ -296,6 +365,49 @@ ReportDocument energyReportTemplate() {
                   ReportGraphWidthMm, ReportGraphHeightMm);
     t.footer(QStringLiteral("Memo33"), QStringLiteral("Memo32"),
              QStringLiteral("PRINT_TITLE_FIELD2"), QStringLiteral("Memo35"));
+    if (!lifetimePage)
+        return report;
+
+    // Page 3: the lifetime inputs, the figures of each method and their chart.
+    t.page = 3;
+    t.whiteArea(QStringLiteral("Shape6"), 0, 1, 196, 241);
+    t.heading(QStringLiteral("LIFE_HEADING"), 2, 4, 120,
+              QStringLiteral("Lifetime Value and Emissions"));
+    for (int input = 0; input < AnalysisInputCount; ++input) {
+        const double top = 11 + RowMm * input;
+        t.text(QStringLiteral("LIFE_LABEL%1").arg(input + 1), 2, top, 46,
+               lifetimeInputText(AnalysisInputs(), input).label);
+        t.text(QStringLiteral("LIFE_INPUT%1").arg(input + 1), 48, top, 52, QStringLiteral("0"));
+    }
+    ReportObject& note = t.text(QStringLiteral("LIFE_NOTE"), 105, 10, 89, LifetimeNote, 27);
+    note.pointSize = 8;
+    note.multiLine = true;
+    t.heading(QStringLiteral("LIFE_TABLE_HEADING"), 2, 41, 120,
+              QStringLiteral("Lifetime Figures per Control Method"));
+    for (int c = 0; c <= LifetimeColumnCount; ++c) {
+        const LifetimeTableColumn& column = LifetimeTable[c];
+        ReportObject& heading = t.text(
+            QStringLiteral("LIFE_HEAD_%1").arg(QLatin1String(column.name)), column.left, 48,
+            column.width, c == 0 ? lifetimeMethodColumnTitle() : lifetimeColumnTitle(c - 1), 9);
+        heading.pointSize = 8;
+        heading.bold = true;
+        heading.multiLine = true;
+        if (c > 0)
+            heading.align = ReportAlign::Right;
+    }
+    for (int row = 1; row <= LifetimeTableRows; ++row) {
+        const double top = LifetimeTableTopMm + RowMm * (row - 1);
+        for (int c = 0; c <= LifetimeColumnCount; ++c) {
+            ReportObject& cell = t.text(lifetimeCellName(c, row), LifetimeTable[c].left, top,
+                                        LifetimeTable[c].width, QStringLiteral("0"));
+            cell.pointSize = 9;
+            if (c > 0)
+                cell.align = ReportAlign::Right;
+        }
+    }
+    t.picture(QStringLiteral("LIFE_PICTURE"), 3, 94, LifetimeChartWidthMm, LifetimeChartHeightMm);
+    t.footer(QStringLiteral("Memo36"), QStringLiteral("Memo37"),
+             QStringLiteral("PRINT_TITLE_FIELD3"), QStringLiteral("Memo38"));
     return report;
 }
 
@@ -326,6 +438,13 @@ ReportInputs currentReportInputs() {
     inputs.CustomLogoFile = Setup.CustomLogoFile;
     inputs.CompanyInfo = SetupView.CompanyInfo;
     inputs.PRBY = SetupView.PRBY;
+    inputs.LifetimePage = Setup.LifetimePage;
+    inputs.analysis = Analysis;
+    if (inputs.LifetimePage && (Shared.AppType == 1 || Shared.AppType == 2)) {
+        const LifetimeResult lifetime = currentLifetime(Shared.AppType);
+        inputs.lifetimeRows = lifetimeRows(lifetime, applicationMethods(Shared.AppType), Setup);
+        inputs.lifetimeChart = buildLifetimeChart(lifetime, Setup);
+    }
     return inputs;
 }
 
@@ -389,7 +508,8 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
     } else if (name == QLatin1String("HOURS_OF_OPERATION")) {
         object.text = fmt(0, profileHours(r)) + QStringLiteral(" Hours");
     } else if (name == QLatin1String("PRINT_TITLE_FIELD") ||
-               name == QLatin1String("PRINT_TITLE_FIELD2")) {
+               name == QLatin1String("PRINT_TITLE_FIELD2") ||
+               name == QLatin1String("PRINT_TITLE_FIELD3")) {
         object.text = inputs.ProductTitle;
     } else if (name == QLatin1String("CUSTOMER_INFO_FIELD")) {
         object.text = customerBlock(inputs);
@@ -431,6 +551,8 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
         if (inputs.UseCustomLogo && !letterhead)
             object.image = companyLogoImage(inputs.CustomLogoFile);
         object.visible = !object.image.isNull();
+    } else if (name.startsWith(QLatin1String("LIFE_"))) {
+        fillLifetimeObject(object, inputs);
     } else if (name.startsWith(QLatin1String("ENERGY_PICTURE"))) {
         const int n = name.mid(14).toInt();
         object.vector = QPicture();
@@ -449,7 +571,7 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
 }
 
 ReportDocument buildEnergyReport(const ReportInputs& inputs) {
-    ReportDocument report = energyReportTemplate();
+    ReportDocument report = energyReportTemplate(inputs.LifetimePage);
     report.title = inputs.ProductTitle;
     for (ReportObject& object : report.objects)
         EnergyReportBeforePrint(object, inputs);

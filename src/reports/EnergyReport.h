@@ -1,7 +1,10 @@
 #pragma once
 
+#include "analysis/LifetimeTable.h"
 #include "calc/CalcResults.h"
 #include "calc/ResultsPage.h"
+#include "charts/ChartModel.h"
+#include "core/AnalysisInputs.h"
 #include "files/ProjectFile.h"
 #include "reports/ReportDocument.h"
 
@@ -13,10 +16,16 @@
 
 #include <array>
 
-// The energy report: the two-page template `EnergyReport` and its filling.
+// The energy report: the two-page template `EnergyReport` and its filling; with the setup's
+// "Include a lifetime and emissions page", a third page of the lifetime figures.
 
-// The template: every object of both pages in place, with its template text.
-ReportDocument energyReportTemplate();
+// The template: every object of its pages in place, with its template text; the page numbers
+// read "n of 2", or "n of 3" with the lifetime page.
+ReportDocument energyReportTemplate(bool lifetimePage = false);
+
+// The frame of the lifetime chart on the third page, in millimetres.
+constexpr double LifetimeChartWidthMm = 190;
+constexpr double LifetimeChartHeightMm = 122;
 
 // The custom logo's frame on page 1, in millimetres.
 constexpr double CompanyLogoWidthMm = 65.9;
@@ -49,10 +58,16 @@ struct ReportInputs {
     QString CustomLogoFile;
     QString CompanyInfo; // the setup window's company text (lines end in CR LF)
     QString PRBY;        // the setup window's prepared-by text
+    // The third page (PROGRAM L9): the project's lifetime inputs, the figures of each method
+    // and the chart of their cumulative discounted cash flows.
+    bool LifetimePage = false;
+    AnalysisInputs analysis;
+    QList<LifetimeRow> lifetimeRows;
+    ChartModel lifetimeChart;
 };
 
 // The inputs as the program holds them now (shared state, results, results page, customer
-// fields, setup).
+// fields, setup, and with the lifetime page the project's lifetime figures).
 ReportInputs currentReportInputs();
 
 // Fills one object of the template by its name; objects it does not name stay as they are.

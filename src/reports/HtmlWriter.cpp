@@ -122,7 +122,7 @@ QByteArray reportHtml(const ReportDocument& report, const QString& title) {
         escaped(title) + QLatin1String("</title>\n<style>\n") +
         QString::fromLatin1(PageStyle).arg(mm(ReportPaperWidthMm), mm(ReportPaperHeightMm)) +
         QLatin1String("</style>\n</head>\n<body>\n");
-    for (int page = 1; page <= ReportPageCount; ++page) {
+    for (int page = 1; page <= report.pageCount; ++page) {
         html += QStringLiteral("<div class=\"page\" id=\"page%1\">\n").arg(page);
         for (const ReportObject* object : report.readingOrder(page)) {
             switch (object->kind) {

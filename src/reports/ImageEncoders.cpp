@@ -408,12 +408,12 @@ QString renderFailure(int page, int dpi) {
         .arg(dpi);
 }
 
-// Both pages stacked on one image, rendering one page at a time into it.
+// The pages stacked on one image, rendering one page at a time into it.
 QImage renderStacked(const ReportDocument& report, int dpi, QString* error) {
     QImage stack;
     QList<int> tops;
     QSize pageSize;
-    for (int page = 1; page <= ReportPageCount; ++page) {
+    for (int page = 1; page <= report.pageCount; ++page) {
         const QImage image = renderReportPage(report, page, dpi);
         // Every page is the same paper; one of another size would not fit the stack.
         if (image.isNull() || (!stack.isNull() && image.size() != pageSize)) {
@@ -423,11 +423,11 @@ QImage renderStacked(const ReportDocument& report, int dpi, QString* error) {
         if (stack.isNull()) {
             pageSize = image.size();
             stack =
-                blankStack(QList<QSize>(ReportPageCount, image.size()), ruleHeight(image), &tops);
+                blankStack(QList<QSize>(report.pageCount, image.size()), ruleHeight(image), &tops);
             if (stack.isNull()) {
                 failWith(error, QStringLiteral("Not enough memory for a picture of %1 pixels")
                                     .arg(sizeText(
-                                        QSize(image.width(), image.height() * ReportPageCount))));
+                                        QSize(image.width(), image.height() * report.pageCount))));
                 return {};
             }
             stack.setDotsPerMeterX(image.dotsPerMeterX());
@@ -552,8 +552,8 @@ QByteArray reportImageFile(const ReportDocument& report, ReportImageFormat forma
                            const ReportImageOptions& options, QString* error) {
     const int dpi = std::clamp(options.dpi, ReportImageMinDpi, ReportImageMaxDpi);
     if (format == ReportImageFormat::Tiff) {
-        TiffPages tiff(ReportPageCount, dpi);
-        for (int page = 1; page <= ReportPageCount; ++page) {
+        TiffPages tiff(report.pageCount, dpi);
+        for (int page = 1; page <= report.pageCount; ++page) {
             const QImage image = renderReportPage(report, page, dpi);
             if (image.isNull())
                 return failWith(error, renderFailure(page, dpi));

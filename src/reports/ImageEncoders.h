@@ -38,8 +38,8 @@ QByteArray encodeGif(const QImage& image, QString* error = nullptr);
 // resolution and the page number and count on each page.
 QByteArray encodeTiff(const QList<QImage>& pages, int dpi, QString* error = nullptr);
 
-// The whole report as one picture file: both pages painted by renderReportPage at
-// options.dpi. TIFF holds them as two pages; GIF, BMP and JPEG hold them stacked
+// The whole report as one picture file: every page painted by renderReportPage at
+// options.dpi. TIFF holds them as pages; GIF, BMP and JPEG hold them stacked
 // (stackPages). BMP, JPEG and TIFF store the resolution.
 QByteArray reportImageFile(const ReportDocument& report, ReportImageFormat format,
                            const ReportImageOptions& options, QString* error = nullptr);

@@ -29,7 +29,7 @@ enum class PictureScaling {
 struct ReportObject {
     QString name;
     ReportObjectKind kind = ReportObjectKind::Text;
-    int page = 1;  // 1 or 2
+    int page = 1;  // 1 .. the document's pageCount
     QRectF rectMm; // on the paper, millimetres from its top-left corner
     int pointSize = 10;
     bool bold = false;
@@ -54,9 +54,10 @@ struct ReportObject {
 constexpr double ReportPaperWidthMm = 215.9;
 constexpr double ReportPaperHeightMm = 279.4;
 constexpr double ReportMarginMm = 10.0;
-constexpr int ReportPageCount = 2;
 
 struct ReportDocument {
+    // Two pages; three with the lifetime and emissions page.
+    int pageCount = 2;
     // In reading order: the order in which someone reads the page, and in which a screen
     // reader reads it.
     QList<ReportObject> objects;
@@ -65,11 +66,11 @@ struct ReportDocument {
     // The object with that name; nullptr when there is none.
     ReportObject* find(const QString& name);
     const ReportObject* find(const QString& name) const;
-    // The visible objects of page 1 or 2 in drawing order: rectangles, then pictures, then
+    // The visible objects of a page in drawing order: rectangles, then pictures, then
     // texts, each kind in reading order, so that no frame or white area ever covers a text
     // or a picture.
     QList<const ReportObject*> pageObjects(int page) const;
-    // The visible objects of page 1 or 2 in reading order.
+    // The visible objects of a page in reading order.
     QList<const ReportObject*> readingOrder(int page) const;
 };
 

@@ -224,7 +224,7 @@ QByteArray reportPdf(const ReportDocument& report) {
         pdf.setTitle(report.title);
         QPainter painter(&pdf);
         const QRectF paper(QPointF(0, 0), paperUnits());
-        for (int page = 1; page <= ReportPageCount; ++page) {
+        for (int page = 1; page <= report.pageCount; ++page) {
             if (page > 1)
                 pdf.newPage();
             paintReportPage(painter, report, page, paper);

@@ -12,12 +12,13 @@ class QPainter;
 // The one way the report is painted: the preview, the printer, the PDF and the picture
 // exports all draw its pages through paintReportPage.
 
-// Paints page 1 or 2 of the report so that the paper fills `paper` (device coordinates of the
-// painter). Texts stay texts (searchable and sharp in a PDF), charts stay vector pictures.
+// Paints a page of the report (1 .. its pageCount) so that the paper fills `paper` (device
+// coordinates of the painter). Texts stay texts (searchable and sharp in a PDF), charts stay vector
+// pictures.
 void paintReportPage(QPainter& painter, const ReportDocument& report, int page,
                      const QRectF& paper);
 
-// Page 1 or 2 on a white image of the paper's size at `dpi` pixels per inch.
+// A page on a white image of the paper's size at `dpi` pixels per inch.
 QImage renderReportPage(const ReportDocument& report, int page, double dpi);
 
 // What a picture object shows, painted as it prints (scaled into its frame), on a white
@@ -25,7 +26,7 @@ QImage renderReportPage(const ReportDocument& report, int page, double dpi);
 // and HTML writers embed this as PNG.
 QImage renderPictureObject(const ReportObject& object, double dpi);
 
-// The report as a PDF: two US Letter pages of 612 x 792 points, texts as text with the fonts
+// The report as a PDF: its US Letter pages of 612 x 792 points, texts as text with the fonts
 // embedded, charts as vectors.
 QByteArray reportPdf(const ReportDocument& report);
 

@@ -11,8 +11,8 @@
 // for texts, picture drawings for pictures. Word writes drawings this way itself and
 // LibreOffice Writer reads them into drawings and text frames at the same places; unlike
 // positioned paragraphs (frames) drawings may overlap, keep the report's drawing order and
-// carry a frame and a fill of their own. The body text is only the two anchor paragraphs in
-// a 1-point font with a page break between them, so that each page's drawings land on it.
+// carry a frame and a fill of their own. The body text is only one anchor paragraph per page in
+// a 1-point font with page breaks between them, so that each page's drawings land on it.
 
 namespace {
 
@@ -238,13 +238,13 @@ QByteArray reportRtf(const ReportDocument& report) {
                      number(twips(ReportPaperWidthMm)) + "\\pghsxn" +
                      number(twips(ReportPaperHeightMm)) + "\\marglsxn" + margin + "\\margrsxn" +
                      margin + "\\margtsxn" + margin + "\\margbsxn" + margin + '\n';
-    // The anchor paragraphs: tiny and empty, so that they never push onto a third page.
+    // The anchor paragraphs: tiny and empty, so that they never push onto a page of their own.
     rtf += "\\pard\\plain\\f0\\fs2\n";
     // Drawings stack by their number, across pages: every rectangle of the document lies
     // below every picture and every picture below every text, so that a white area or a
     // frame never covers what is drawn on it.
     QList<const ReportObject*> all;
-    for (int page = 1; page <= ReportPageCount; ++page)
+    for (int page = 1; page <= report.pageCount; ++page)
         all += report.pageObjects(page);
     std::stable_sort(all.begin(), all.end(), [](const ReportObject* a, const ReportObject* b) {
         return drawingLayer(*a) < drawingLayer(*b);
@@ -253,7 +253,7 @@ QByteArray reportRtf(const ReportDocument& report) {
     for (qsizetype i = 0; i < all.size(); ++i)
         stacking.insert(all.at(i), int(i));
     Drawings drawings(rtf, stacking);
-    for (int page = 1; page <= ReportPageCount; ++page) {
+    for (int page = 1; page <= report.pageCount; ++page) {
         // The break stands in a paragraph of its own: drawings belong to the page on which
         // their paragraph starts.
         if (page > 1)

@@ -22,10 +22,9 @@ QPageLayout letterPortrait() {
 }
 
 // The report's pages in the order they go to the printer, copies included.
-QList<int> printSequence(const QPrinter& printer) {
+QList<int> printSequence(const QPrinter& printer, int pageCount) {
     const int from = std::max(1, printer.fromPage() > 0 ? printer.fromPage() : 1);
-    const int to =
-        std::min(ReportPageCount, printer.toPage() > 0 ? printer.toPage() : ReportPageCount);
+    const int to = std::min(pageCount, printer.toPage() > 0 ? printer.toPage() : pageCount);
     QList<int> pages;
     for (int page = from; page <= to; ++page)
         pages << page;
@@ -47,7 +46,7 @@ QList<int> printSequence(const QPrinter& printer) {
 } // namespace
 
 bool printReportPages(const ReportDocument& report, QPrinter& printer) {
-    const QList<int> sequence = printSequence(printer);
+    const QList<int> sequence = printSequence(printer, report.pageCount);
     if (sequence.isEmpty())
         return false;
     const QPageLayout previousLayout = printer.pageLayout();

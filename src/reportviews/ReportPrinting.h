@@ -11,7 +11,7 @@ class QPrinter;
 // printed." (warning, OK).
 bool printReportDocument(const ReportDocument& report);
 
-// Prints the pages of the printer's page range (QPrinter::fromPage/toPage; both pages when it
+// Prints the pages of the printer's page range (QPrinter::fromPage/toPage; every page when it
 // has none) onto the printer's full paper, US Letter portrait, each page painted with
 // paintReportPage. Copies are made here when the driver does not make them itself (collated or
 // page by page, as the printer says; in the printer's page order). The printer's page layout

@@ -235,10 +235,6 @@ TReportPreview::TReportPreview(QWidget* parent) : QDialog(parent) {
     outline->setHeaderHidden(true);
     outline->setRootIsDecorated(false);
     outline->setColumnCount(1);
-    for (int number = 1; number <= ReportPageCount; ++number) {
-        auto* item = new QTreeWidgetItem(outline, {QStringLiteral("Page %1").arg(number)});
-        item->setData(0, Qt::UserRole, number);
-    }
     outline->hide();
 
     scroll = new ScrollView(splitter);
@@ -250,8 +246,6 @@ TReportPreview::TReportPreview(QWidget* parent) : QDialog(parent) {
     deskColor.setColor(QPalette::Window, QColor(128, 128, 128));
     scroll->viewport()->setPalette(deskColor);
     desk = new PagesView;
-    for (int number = 1; number <= ReportPageCount; ++number)
-        pages[number - 1] = new PageView(doc, number, desk);
     scroll->setWidget(desk);
     splitter->addWidget(outline);
     splitter->addWidget(scroll);
@@ -358,10 +352,10 @@ void TReportPreview::buildToolBar() {
     pageBox = new QSpinBox(toolBar);
     pageBox->setObjectName(QStringLiteral("PreviewPage"));
     pageBox->setToolTip(QStringLiteral("Page"));
-    pageBox->setRange(1, ReportPageCount);
+    pageBox->setRange(1, doc.pageCount);
     pageBox->setAlignment(Qt::AlignRight);
     toolBar->addWidget(pageBox);
-    pageCountLabel = new QLabel(QStringLiteral("of %1").arg(ReportPageCount), toolBar);
+    pageCountLabel = new QLabel(QStringLiteral("of %1").arg(doc.pageCount), toolBar);
     pageCountLabel->setObjectName(QStringLiteral("PreviewPageCount"));
     pageCountLabel->setContentsMargins(6, 0, 6, 0);
     toolBar->addWidget(pageCountLabel);
@@ -379,7 +373,7 @@ void TReportPreview::buildToolBar() {
     connect(firstAction, &QAction::triggered, this, [this] { goToPage(1); });
     connect(priorAction, &QAction::triggered, this, [this] { goToPage(page - 1); });
     connect(nextAction, &QAction::triggered, this, [this] { goToPage(page + 1); });
-    connect(lastAction, &QAction::triggered, this, [this] { goToPage(ReportPageCount); });
+    connect(lastAction, &QAction::triggered, this, [this] { goToPage(doc.pageCount); });
     connect(pageBox, &QSpinBox::valueChanged, this, &TReportPreview::goToPage);
     toolBar->addSeparator();
 
@@ -388,8 +382,29 @@ void TReportPreview::buildToolBar() {
     connect(closeAction, &QAction::triggered, this, &TReportPreview::reject);
 }
 
+void TReportPreview::makePages() {
+    if (pages.size() == doc.pageCount)
+        return;
+    qDeleteAll(pages);
+    pages.clear();
+    outline->clear();
+    for (int number = 1; number <= doc.pageCount; ++number) {
+        pages.append(new PageView(doc, number, desk));
+        pages.last()->show();
+        auto* item = new QTreeWidgetItem(outline, {QStringLiteral("Page %1").arg(number)});
+        item->setData(0, Qt::UserRole, number);
+    }
+    {
+        const QSignalBlocker block(pageBox);
+        pageBox->setRange(1, doc.pageCount);
+    }
+    pageCountLabel->setText(QStringLiteral("of %1").arg(doc.pageCount));
+}
+
 void TReportPreview::setReport(const ReportDocument& report) {
     doc = report;
+    doc.pageCount = std::max(1, doc.pageCount);
+    makePages();
     for (PageView* view : pages) {
         view->forgetPicture();
         view->setHighlight({});
@@ -413,7 +428,7 @@ int TReportPreview::zoomPercent() const {
 }
 
 double TReportPreview::fitPercent(ZoomMode mode) const {
-    // Room for the vertical scroll bar is always kept: the two pages never fit one below the
+    // Room for the vertical scroll bar is always kept: the pages never fit one below the
     // other, so it shows in both fitting modes.
     const QSize room = scroll->maximumViewportSize();
     const int bar = scroll->verticalScrollBar()->sizeHint().width();
@@ -437,10 +452,10 @@ void TReportPreview::layoutPages() {
                       qRound(ReportPaperHeightMm / 25.4 * logicalDpiY() * percent / 100));
     const QSize view = scroll->viewport()->size();
     const int contentWidth = paper.width() + 2 * Gap;
-    const int contentHeight = ReportPageCount * (paper.height() + Gap) + Gap;
+    const int contentHeight = int(pages.size()) * (paper.height() + Gap) + Gap;
     desk->resize(std::max(view.width(), contentWidth), std::max(view.height(), contentHeight));
     const int x = (desk->width() - paper.width()) / 2;
-    for (int i = 0; i < ReportPageCount; ++i)
+    for (qsizetype i = 0; i < pages.size(); ++i)
         pages[i]->setGeometry(QRect(QPoint(x, Gap + i * (paper.height() + Gap)), paper));
     desk->update();
     scrolling = wasScrolling;
@@ -544,7 +559,7 @@ void TReportPreview::scrolled() {
 }
 
 void TReportPreview::goToPage(int number) {
-    number = std::clamp(number, 1, ReportPageCount);
+    number = std::clamp(number, 1, int(pages.size()));
     const bool wasScrolling = scrolling;
     scrolling = true;
     scroll->verticalScrollBar()->setValue(pages[number - 1]->y() - Gap);
@@ -568,9 +583,9 @@ void TReportPreview::showPageState() {
     }
     firstAction->setEnabled(page > 1);
     priorAction->setEnabled(page > 1);
-    nextAction->setEnabled(page < ReportPageCount);
-    lastAction->setEnabled(page < ReportPageCount);
-    pageStatus->setText(QStringLiteral("Page %1 of %2").arg(page).arg(ReportPageCount));
+    nextAction->setEnabled(page < pages.size());
+    lastAction->setEnabled(page < pages.size());
+    pageStatus->setText(QStringLiteral("Page %1 of %2").arg(page).arg(pages.size()));
 }
 
 void TReportPreview::showOutline(bool on) {
@@ -617,7 +632,7 @@ void TReportPreview::findNext() {
         searchedText = text;
         hitIndex = -1;
         hits.clear();
-        for (int number = 1; number <= ReportPageCount; ++number) {
+        for (int number = 1; number <= doc.pageCount; ++number) {
             QList<Hit> onPage;
             for (const ReportObject* object : doc.pageObjects(number))
                 if (object->kind == ReportObjectKind::Text &&

@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <array>
-
 class QAction;
 class QComboBox;
 class QLabel;
@@ -24,7 +22,7 @@ class PagesView;
 class ScrollView;
 } // namespace reportpreview
 
-// "Preview": the two pages of the report one below the other on a grey desk, painted as they
+// "Preview": the pages of the report one below the other on a grey desk, painted as they
 // print. The tool bar prints, zooms, finds texts, shows the outline and moves between the
 // pages; the status line says which page is shown and what the last search found.
 class TReportPreview : public QDialog {
@@ -45,7 +43,7 @@ public:
     void goToPage(int number);
     void zoomIn();
     void zoomOut();
-    // Finds the find box's text in the texts of both pages, in page order, top to bottom, from
+    // Finds the find box's text in the texts of every page, in page order, top to bottom, from
     // the last match on (or from the shown page when the text is new), wrapping around.
     void findNext();
     void print();
@@ -58,6 +56,8 @@ private:
     };
 
     void buildToolBar();
+    // One page view and one outline entry for each page of the report.
+    void makePages();
     void applyZoom(ZoomMode mode, double percent);
     void zoomChosen(int index);
     void zoomStep(int steps);
@@ -103,7 +103,7 @@ private:
     QTreeWidget* outline;
     reportpreview::ScrollView* scroll;
     reportpreview::PagesView* desk;
-    std::array<reportpreview::PageView*, ReportPageCount> pages{};
+    QList<reportpreview::PageView*> pages;
     QLabel* pageStatus;
     QLabel* findStatus;
 };

@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -126,6 +127,13 @@ TMULTIP::TMULTIP(QWidget* parent)
     layout->addLayout(buttons);
 }
 
+TMULTIP::~TMULTIP() {
+    // The field that has the focus loses it while the window goes: its exit rule must not run
+    // on a window that is no more.
+    for (QLineEdit* field : Analysis)
+        field->disconnect(this);
+}
+
 QWidget* TMULTIP::buildPreferences() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("cxTabSheet1"));
@@ -167,8 +175,10 @@ QWidget* TMULTIP::buildPreferences() {
     grid->addWidget(L[3], 6, 0, 1, 2);
     grid->addWidget(L[4], 7, 0, 1, 2);
     grid->addWidget(OutlookActive, 8, 0, 1, 2);
+    // Below the options, in the room the page has left: nothing above it moves.
+    grid->addWidget(buildLifetime(page), 9, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(9, 1);
+    grid->setRowStretch(10, 1);
     // Kept, but not offered: the price rounding, the quote follow-up and the mail program.
     L[3]->hide();
     L[4]->hide();
@@ -317,6 +327,72 @@ QWidget* TMULTIP::buildReportLayout() {
     return page;
 }
 
+namespace {
+
+// Keeps what a lifetime field takes while it is typed to what filterAnalysisText lets through.
+class AnalysisFieldFilter : public QValidator {
+public:
+    AnalysisFieldFilter(const AnalysisInput& input, QObject* parent)
+        : QValidator(parent), input(input) {}
+    State validate(QString& text, int&) const override {
+        return filterAnalysisText(input, text) ? Acceptable : Invalid;
+    }
+
+private:
+    const AnalysisInput& input;
+};
+
+} // namespace
+
+QGroupBox* TMULTIP::buildLifetime(QWidget* page) {
+    LifetimeBox = new QGroupBox(QStringLiteral("Lifetime and emissions of new projects"), page);
+    LifetimeBox->setObjectName(QStringLiteral("LifetimeBox"));
+    auto* grid = new QGridLayout(LifetimeBox);
+    grid->setVerticalSpacing(6);
+    grid->setHorizontalSpacing(8);
+    // Two inputs a row; access keys Alt+T, F, E, D, M (the buttons have G, N, O and C).
+    const char* const captions[AnalysisInputCount] = {
+        "S&tatic head:", "Service li&fe:", "&Escalation:", "&Discount rate:", "E&mission factor:"};
+    const char* const units[AnalysisInputCount] = {"% of design head", "years", "% per year",
+                                                   "% per year", "kg CO2 per kWh"};
+    for (int input = 0; input < AnalysisInputCount; ++input) {
+        const AnalysisInput& entry = analysisInput(input);
+        auto* field = new QLineEdit(LifetimeBox);
+        field->setObjectName(analysisFieldName(input));
+        field->setMaxLength(8);
+        field->setFixedWidth(70);
+        field->setAlignment(Qt::AlignRight);
+        field->setValidator(new AnalysisFieldFilter(entry, field));
+        field->setToolTip(entry.rangeText());
+        field->setAccessibleDescription(entry.rangeText());
+        connect(field, &QLineEdit::editingFinished, this,
+                [this, input] { leaveAnalysisField(input); });
+        Analysis[static_cast<std::size_t>(input)] = field;
+        auto* label = new QLabel(QString::fromLatin1(captions[input]), LifetimeBox);
+        label->setBuddy(field);
+        const int row = input / 2;
+        const int column = 3 * (input % 2);
+        grid->addWidget(label, row, column);
+        grid->addWidget(field, row, column + 1);
+        grid->addWidget(new QLabel(QString::fromLatin1(units[input]), LifetimeBox), row,
+                        column + 2);
+    }
+    L9 = checkBox("L9", QStringLiteral("Include a lifetime and emissions page"), LifetimeBox);
+    L9->setToolTip(QStringLiteral("The report's third page: the lifetime figures and their chart"));
+    grid->addWidget(L9, 3, 0, 1, 6);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(5, 1);
+    return LifetimeBox;
+}
+
+void TMULTIP::leaveAnalysisField(int input) {
+    QLineEdit* field = Analysis[static_cast<std::size_t>(input)];
+    QString text = field->text();
+    analysisFieldExit(input, text);
+    if (text != field->text())
+        field->setText(text);
+}
+
 void TMULTIP::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
@@ -353,6 +429,10 @@ void TMULTIP::fieldsFromView() {
     Closing_Line2->setText(SetupView.Closing_Line2);
     PRBY->setPlainText(shownLines(SetupView.PRBY));
     CompanyInfo->setPlainText(shownLines(SetupView.CompanyInfo));
+    for (int input = 0; input < AnalysisInputCount; ++input)
+        Analysis[static_cast<std::size_t>(input)]->setText(
+            SetupView.Analysis[static_cast<std::size_t>(input)]);
+    L9->setChecked(SetupView.L9);
 }
 
 void TMULTIP::curveFieldsFromView() {
@@ -381,6 +461,10 @@ void TMULTIP::viewFromFields() {
     SetupView.Closing_Line2 = Closing_Line2->text();
     SetupView.PRBY = storedLines(PRBY->toPlainText());
     SetupView.CompanyInfo = storedLines(CompanyInfo->toPlainText());
+    for (int input = 0; input < AnalysisInputCount; ++input)
+        SetupView.Analysis[static_cast<std::size_t>(input)] =
+            Analysis[static_cast<std::size_t>(input)]->text();
+    SetupView.L9 = L9->isChecked();
 }
 
 void TMULTIP::leaveCurveField(QLineEdit* field) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AnalysisInputs.h"
 #include "core/Settings.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <array>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -17,14 +19,16 @@ class TCLG;
 class TLink;
 
 // "Program Setup": the efficiency curves, the custom control methods, the report options,
-// the company and prepared-by texts, the company logo and the start-up preferences. The
-// window shows and edits the setup view's fields (SetupView); OK stores them (Save_Opt).
+// the company and prepared-by texts, the company logo, the start-up preferences, and the
+// lifetime defaults of new projects with the report's lifetime page. The window shows and
+// edits the setup view's fields (SetupView); OK stores them (Save_Opt).
 class TMULTIP : public QDialog {
     Q_OBJECT
 public:
     enum Page { PreferencesPage, EfficiencyPage, CustomEfficiencyPage, ReportLayoutPage };
 
     explicit TMULTIP(QWidget* parent = nullptr);
+    ~TMULTIP() override;
 
     // The company logo dialog the logo button opens (created once by the program entry).
     TCLG* CLG = nullptr;
@@ -62,6 +66,12 @@ public:
     QPushButton* VIEWLOGO;
     QLineEdit* Closing_Line1;
     QLineEdit* Closing_Line2;
+    // On the preferences page, in a group of their own below the options: the lifetime defaults
+    // of new projects, named STATICHEAD .. CO2FACTOR, by AnalysisInputId, and the report's
+    // lifetime page.
+    QGroupBox* LifetimeBox;
+    std::array<QLineEdit*, AnalysisInputCount> Analysis{};
+    QCheckBox* L9; // "Include a lifetime and emissions page"
 
     void FormShow();
     void SelectBClick();
@@ -84,7 +94,10 @@ private:
     QWidget* buildEfficiency();
     QWidget* buildCustomEfficiency();
     QWidget* buildReportLayout();
+    QGroupBox* buildLifetime(QWidget* page);
     QLineEdit* curveField(int curve, int point, QWidget* parent);
     // The exit rule of a curve field (MULTEXIT) on its text.
     static void leaveCurveField(QLineEdit* field);
+    // The exit rule of a lifetime field (analysisFieldExit) on its text.
+    void leaveAnalysisField(int input);
 };

@@ -5,13 +5,15 @@
 ProgramWindows::ProgramWindows(const QStringList& arguments)
     : form1(arguments), aboutBox(&form1), wizard(&form1), overview(&wizard), welcome(&form1),
       setup(&form1), logo(&form1), selection(&form1), graphChooser(&wizard), guide(&form1),
-      mail(&wizard) {
+      mail(&wizard), lifetime(&wizard) {
     setup.CLG = &logo;
     form1.setSetupCommand([this] { setup.showOnLastPage(); });
     // The status line shows the project name as the user types it in the wizard.
     QObject::connect(&wizard, &TFANFORM::projectNameChanged, &form1, &TForm1::RefreshStatusLine);
     wizard.setSetupCommand([this](int page) { setup.showOnPage(page); });
     wizard.setOverview(&overview);
+    wizard.setLifetimeWindow(&lifetime);
+    form1.setLifetimeWindow(&lifetime);
     wizard.setMailDialog(&mail);
     wizard.setGraphChooser(&graphChooser);
     wizard.setSaveCommand([this] { form1.SavefilebuttonClick(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysisviews/TLIFE.h"
 #include "calcviews/TCALCREP.h"
 #include "chartviews/TGRSEL.h"
 #include "mailviews/TEMAILREPORT.h"
@@ -32,4 +33,5 @@ struct ProgramWindows {
     TGRSEL graphChooser;
     TGuideIt guide;
     TEMAILREPORT mail;
+    TLIFE lifetime;
 };

@@ -1,5 +1,6 @@
 #include "shell/TForm1.h"
 
+#include "calc/Calculation.h"
 #include "calc/ChangeSignals.h"
 #include "calc/ProjectSession.h"
 #include "core/MakerInfo.h"
@@ -147,6 +148,12 @@ void TForm1::createCommands() {
                            QStringLiteral("Fan Application"));
     PUMP_ANALYSIS = command(this, "PUMP_ANALYSIS", QStringLiteral("Pump Application"),
                             QStringLiteral("Pump Application"));
+    LIFETIME_ANALYSIS =
+        command(this, "LIFETIME_ANALYSIS", QStringLiteral("&Lifetime and Emissions..."),
+                QStringLiteral("Lifetime value and emissions of the open project"));
+    connect(LIFETIME_ANALYSIS, &QAction::triggered, this, &TForm1::LIFETIME_ANALYSISClick);
+    // Offered once the window is there.
+    LIFETIME_ANALYSIS->setEnabled(false);
 
     CalculatorItem =
         command(this, "CalculatorItem", QStringLiteral("Calculator"), QStringLiteral("Calculator"));
@@ -207,6 +214,8 @@ void TForm1::createMenus() {
     QMenu* estimation = bar->addMenu(QStringLiteral("&Energy Estimation"));
     estimation->setObjectName(QStringLiteral("EstimationMenu"));
     estimation->addActions({FAN_ANALYSIS, PUMP_ANALYSIS});
+    estimation->addSeparator();
+    estimation->addAction(LIFETIME_ANALYSIS);
 
     QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("ToolsMenu"));
@@ -595,6 +604,25 @@ void TForm1::DocumentLinkClick(TLink* link) {
 void TForm1::setSetupCommand(std::function<void()> command) {
     setupCommand = std::move(command);
     Properties->setEnabled(static_cast<bool>(setupCommand));
+}
+
+void TForm1::setLifetimeWindow(QDialog* window) {
+    lifetimeWindow = window;
+    LIFETIME_ANALYSIS->setEnabled(window != nullptr);
+}
+
+void TForm1::LIFETIME_ANALYSISClick() {
+    if (!Shared.ProjectActive) {
+        platform::desktop().message(platform::Icon::Information, NoActiveProjectText,
+                                    platform::Buttons::Ok);
+        return;
+    }
+    // The figures of the fields as they stand: the wizard may have been closed right after a
+    // change. A duty cycle that does not add up has said so, and there is nothing to show.
+    if (!lifetimeWindow || !CheckDutyCycle())
+        return;
+    Recalculate();
+    lifetimeWindow->exec();
 }
 
 void TForm1::PropertiesClick() {

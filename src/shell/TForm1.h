@@ -53,6 +53,12 @@ public:
     // Shows the program setup window on its last page, for "Properties"; the command is
     // offered once it is set.
     void setSetupCommand(std::function<void()> command);
+    // The lifetime and emissions window of "Energy Estimation > Lifetime and Emissions..."; the
+    // command is offered once it is set.
+    void setLifetimeWindow(QDialog* window);
+    // "Lifetime and Emissions...": with an open project whose duty cycle adds up, the
+    // estimation calculated afresh from the wizard's fields, then the window.
+    void LIFETIME_ANALYSISClick();
     // "Properties": the setup loaded afresh from the store, the setup window on its last
     // page, then the status line.
     void PropertiesClick();
@@ -86,6 +92,7 @@ public:
     QAction* Exit1;
     QAction* FAN_ANALYSIS;
     QAction* PUMP_ANALYSIS;
+    QAction* LIFETIME_ANALYSIS;
     QAction* CalculatorItem;
     QAction* HelpItem;
     QAction* VisitWeb;
@@ -165,6 +172,7 @@ private:
     QPointer<QDialog> applicationSelection;
     QPointer<QDialog> guide;
     std::function<void()> setupCommand;
+    QPointer<QDialog> lifetimeWindow;
     bool automaticCheckRunning = false;
     bool firstShowDone = false;
 };

@@ -42,6 +42,22 @@ EnergyEstimationPage::EnergyEstimationPage(QTabWidget* tabs)
     includes->setFont(windowFont());
     addRows(payback, PagePAYBACK1, PagePAYBACKVALUE1, 52);
 
+    // Below the costs, where the page has room: the drive over its service life.
+    QPushButton* lifetime =
+        button(this, QStringLiteral("LIFETIME"), QStringLiteral("&Lifetime and Emissions..."),
+               QStringLiteral("Lifetime value, rate of return and CO2 avoided by the drive"), 16,
+               392, 250, 32);
+    lifetime->setFont(windowFont());
+    connect(lifetime, &QPushButton::clicked, this, &EnergyEstimationPage::lifetimeClicked);
+    QLabel* lifetimeNote =
+        label(this,
+              QStringLiteral("What the drive is worth over its service life, its rate of "
+                             "return and discounted payback, the CO2 it avoids, and the static "
+                             "head of the system."),
+              16, 430, 470, 40, Qt::AlignLeft | Qt::AlignTop);
+    lifetimeNote->setWordWrap(true);
+    lifetimeNote->setFont(windowFont());
+
     connect(&changeSignals(), &ChangeSignals::resultsChanged, this,
             &EnergyEstimationPage::showResults);
     showResults();

@@ -8,7 +8,8 @@
 // Step 4, "Energy Estimation": the results page's controls (FLOWM, the method buttons LINE..
 // with their yearly costs VAL.., the savings CONTROL../VALUE.. and the paybacks
 // PAYBACK../PAYBACKVALUE..). They show the results page and follow it through the change
-// signals; a method button tells its name.
+// signals; a method button tells its name. Below the costs, LIFETIME opens the lifetime and
+// emissions figures.
 class EnergyEstimationPage : public WizardPage {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
 
 signals:
     void methodClicked(const QString& name);
+    void lifetimeClicked();
 
 private:
     void addRows(QGroupBox* box, PageControlId labels, PageControlId values, int top);

@@ -161,6 +161,7 @@ void TFANFORM::buildResultsPage() {
     addNavigation(page);
     connect(page, &EnergyEstimationPage::methodClicked, this,
             [this](const QString& name) { methodButtonClick(name); });
+    connect(page, &EnergyEstimationPage::lifetimeClicked, this, [this] { LifetimeClick(); });
 }
 
 void TFANFORM::buildGraphsPage() {
@@ -369,6 +370,11 @@ void TFANFORM::Incentive01Click() {
 
 void TFANFORM::Incentive02Click() {
     ::Incentive02Click();
+}
+
+void TFANFORM::LifetimeClick() {
+    if (lifetimeWindow)
+        lifetimeWindow->exec();
 }
 
 void TFANFORM::methodButtonClick(const QString& name) {

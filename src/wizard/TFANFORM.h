@@ -38,6 +38,8 @@ public:
         setupCommand = std::move(command);
     }
     void setOverview(TCALCREP* window) { overview = window; }
+    // The lifetime and emissions window that the results page's LIFETIME opens.
+    void setLifetimeWindow(QDialog* window) { lifetimeWindow = window; }
     // The e-mail dialog of the report page's mail action.
     void setMailDialog(TEMAILREPORT* window);
     void setGraphChooser(TGRSEL* chooser);
@@ -61,6 +63,7 @@ public:
     void Incentive01Click();
     void Incentive02Click();
     void methodButtonClick(const QString& name);
+    void LifetimeClick();
     void helpClick();
     // Closing without a check (the close box, "&Go Back" on the first page, "&Close").
     void reject() override;
@@ -112,6 +115,7 @@ private:
     std::array<WizardPage*, 5> pages{};
     std::function<void(int page)> setupCommand;
     TCALCREP* overview = nullptr;
+    QDialog* lifetimeWindow = nullptr;
     std::function<void()> saveCommand;
     bool inPageChange = false;
     bool showing = false;

@@ -1,9 +1,12 @@
 // The lifetime value and emissions of the drive: cash flows, present value, rate of return and
-// discounted payback at their edges, and the figures of a run against every method.
+// discounted payback at their edges, the figures of a run against every method, and their
+// texts as the window and the report show them.
 #include "CalcFixture.h"
 #include "DesktopTestCase.h"
 #include "analysis/LifetimeAnalysis.h"
+#include "analysis/LifetimeTable.h"
 #include "calc/ControlMethods.h"
+#include "calc/ResultsPage.h"
 #include "core/AnalysisInputs.h"
 
 #include <QTest>
@@ -369,6 +372,135 @@ private slots:
         const MethodLifetime long40 = figuresFor(currentLifetime(1), "Vane");
         QCOMPARE(long40.flows.yearly.size(), std::size_t{40});
         QVERIFY(near(long40.flows.yearly.back(), savings * std::pow(1.2, 39)));
+    }
+
+    // The rate of return and the discounted payback as texts, at their edges.
+    void figureTexts_data() {
+        QTest::addColumn<bool>("rate"); // else the discounted payback
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rate") << true << 12.34 << "12.3 %";
+        QTest::newRow("rate below zero") << true << -5.26 << "-5.3 %";
+        QTest::newRow("highest rate") << true << 1000.0 << "1,000.0 %";
+        QTest::newRow("no rate") << true << None << "None";
+        QTest::newRow("payback") << false << 4.24 << "4.2 Years";
+        QTest::newRow("nothing to repay") << false << 0.0 << "Immediate";
+        QTest::newRow("under a day") << false << 0.0027 << "Immediate";
+        QTest::newRow("a day") << false << 1 / 365.0 << "0.0 Years";
+        QTest::newRow("beyond the service life") << false << None << "Beyond service life";
+    }
+    void figureTexts() {
+        QFETCH(bool, rate);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        const std::optional<double> figure =
+            std::isnan(value) ? std::nullopt : std::optional<double>(value);
+        QCOMPARE(rate ? irrText(figure) : discountedPaybackText(figure), text);
+    }
+
+    void inputTexts_data() {
+        QTest::addColumn<int>("input");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("static head") << int(InputStaticHead) << 30.0 << "Static Head:"
+                                     << "30 % of design head";
+        QTest::newRow("service life") << int(InputServiceLife) << 15.0 << "Service Life:"
+                                      << "15 Years";
+        QTest::newRow("escalation") << int(InputEscalation) << -2.5 << "Energy Price Escalation:"
+                                    << "-2.5 % per year";
+        QTest::newRow("discount rate") << int(InputDiscountRate) << 0.0 << "Discount Rate:"
+                                       << "0 % per year";
+        QTest::newRow("emission factor") << int(InputEmissionFactor) << 0.3731 << "Emission Factor:"
+                                         << "0.3731 kg CO2 per kWh";
+    }
+    void inputTexts() {
+        QFETCH(int, input);
+        QFETCH(double, value);
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        AnalysisInputs inputs;
+        inputs.*analysisInput(input).value = value;
+        const LifetimeInputText shown = lifetimeInputText(inputs, input);
+        QCOMPARE(shown.label, label);
+        QCOMPARE(shown.value, text);
+        QVERIFY(shown.value.endsWith(shown.unit));
+    }
+
+    // The rows follow the results page: no speed control, the drive with its yearly energy
+    // alone, then the application's other methods, a user curve only while it is switched on.
+    void rowsFollowTheResultsPage_data() {
+        QTest::addColumn<int>("app");
+        QTest::addColumn<bool>("custom1");
+        QTest::addColumn<bool>("custom2");
+        QTest::addColumn<QStringList>("methods");
+        QTest::addColumn<QList<int>>("chartSlots");
+        QTest::newRow("fan") << 1 << false << false
+                             << QStringList{"No Speed Control", "Variable Frequency Drive",
+                                            "Outlet Damper Control", "Inlet Vane Control"}
+                             << QList<int>{0, 1, 2, 3};
+        QTest::newRow("fan, second user curve")
+            << 1 << false << true
+            << QStringList{"No Speed Control", "Variable Frequency Drive", "Outlet Damper Control",
+                           "Inlet Vane Control", "Custom Control 2"}
+            << QList<int>{0, 1, 2, 3, 5};
+        QTest::newRow("pump, both user curves")
+            << 2 << true << true
+            << QStringList{"No Speed Control", "Variable Frequency Drive",
+                           "Throttling Valve Control", "Custom Control 1", "Custom Control 2"}
+            << QList<int>{0, 1, 2, 4, 5};
+    }
+    void rowsFollowTheResultsPage() {
+        QFETCH(int, app);
+        QFETCH(bool, custom1);
+        QFETCH(bool, custom2);
+        QFETCH(QStringList, methods);
+        QFETCH(QList<int>, chartSlots);
+        startEstimation(app);
+        Setup.Custom1Enabled = custom1;
+        Setup.Custom2Enabled = custom2;
+        QVERIFY(CheckDutyCycle());
+        CalculateEnergy(app);
+        ShowSavings(app);
+        const QList<LifetimeRow> rows =
+            lifetimeRows(currentLifetime(app), applicationMethods(app), Setup);
+        QStringList names;
+        QList<int> rowSlots;
+        for (const LifetimeRow& row : rows) {
+            names << row.method;
+            rowSlots << row.slot;
+            QCOMPARE(row.drive, names.size() == 2);
+            for (int column = 0; column < LifetimeColumnCount; ++column)
+                QCOMPARE(row.cells[column].isEmpty(), row.drive && column != ColumnAnnualKWh);
+        }
+        QCOMPARE(names, methods);
+        QCOMPARE(rowSlots, chartSlots);
+        // The same methods as the results page's cost rows, in the same order.
+        QStringList costRows;
+        for (int row = 0; row < 6; ++row) {
+            const PageControl& line = resultsPage()[pageId(PageLINE1, row)];
+            if (line.visible && !line.text.isEmpty())
+                costRows << line.text;
+        }
+        QCOMPARE(costRows, names);
+        // The user curves of 1.000 use less energy than the drive.
+        for (const LifetimeRow& row : rows)
+            if (row.slot >= 4)
+                QVERIFY2(row.cells[ColumnKWhSaved].startsWith(QLatin1Char('-')),
+                         qPrintable(row.cells[ColumnKWhSaved]));
+    }
+
+    // A method whose amounts are unavailable says so in every column.
+    void unavailableRowsSaySo() {
+        startEstimation(1);
+        Setup.DamperCurve[3] = 0;
+        QVERIFY(CheckDutyCycle());
+        CalculateEnergy(1);
+        const QList<LifetimeRow> rows = lifetimeRows(currentLifetime(1), fanMethods(), Setup);
+        QCOMPARE(rows.at(2).method, QStringLiteral("Outlet Damper Control"));
+        for (const QString& cell : rows.at(2).cells)
+            QCOMPARE(cell, UnavailableText);
+        QVERIFY(rows.at(3).cells[ColumnNPV].startsWith(QLatin1Char('$')));
     }
 };
 

@@ -6,6 +6,8 @@
 #include "calc/ChangeSignals.h"
 #include "calc/InputBinding.h"
 #include "calc/WizardFields.h"
+#include "charts/ChartBuilder.h"
+#include "charts/ChartPicture.h"
 #include "charts/EstimationCharts.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
@@ -80,6 +82,76 @@ private slots:
         Shared.AppType = 1;
     }
     void cleanup() { DesktopTestCase::cleanup(); }
+
+    // The lifetime chart: a line for each method the results page shows, in its slot color (no
+    // speed control in purple), from minus the drive's cost at year 0 to the end of the
+    // service life; a method without figures has none; a grey line at 0 out of the legend.
+    void lifetimeChart() {
+        LifetimeResult lifetime;
+        lifetime.inputs.ServiceLifeYears = 3;
+        lifetime.inputs.DiscountRatePercent = 10;
+        const auto figures = [](const char* key, const ControlMethod* method, bool available,
+                                std::vector<double> yearly) {
+            MethodLifetime m;
+            m.key = key;
+            m.method = method;
+            m.available = available;
+            if (available)
+                m.flows = CashFlows{1000, std::move(yearly)};
+            return m;
+        };
+        const ApplicationMethods& fan = fanMethods();
+        lifetime.methods = {figures("AcrossLine", nullptr, true, {600, 600, 600}),
+                            figures("Damper", &fan.methods[1], true, {400, 440, 484}),
+                            figures("Vane", &fan.methods[2], false, {}),
+                            figures("Custom1", &fan.methods[3], true, {1, 1, 1}),
+                            figures("Custom2", &fan.methods[4], true, {-50, -50, -50})};
+        Setup.Custom1Enabled = false;
+        Setup.Custom2Enabled = true;
+        const ChartModel chart = buildLifetimeChart(lifetime, Setup);
+
+        QVERIFY(!chart.view.enabled);
+        QCOMPARE(chart.bottomFixed->min, 0.0);
+        QCOMPARE(chart.bottomFixed->max, 3.0);
+        QCOMPARE(titlesOf(chart), (QStringList{"No Speed Control", "Outlet Damper Control",
+                                               "Custom Control 2", QString()}));
+        const QList<QColor> colors{QColor(128, 0, 128), slotColor(2), slotColor(5),
+                                   QColor(128, 128, 128)};
+        const QList<QList<double>> yearly{{600, 600, 600}, {400, 440, 484}, {-50, -50, -50}};
+        for (int i = 0; i < 3; ++i) {
+            const ChartSeries& line = chart.series[i];
+            QCOMPARE(line.color, colors[i]);
+            QCOMPARE(line.kind, SeriesKind::Line);
+            QVERIFY(line.inLegend);
+            QCOMPARE(line.points.size(), 4);
+            double paid = -1000;
+            for (int t = 0; t <= 3; ++t) {
+                if (t > 0)
+                    paid += yearly[i][t - 1] / std::pow(1.1, t);
+                QCOMPARE(line.points[t].x(), double(t));
+                QVERIFY(std::fabs(line.points[t].y() - paid) < 1e-9);
+            }
+        }
+        const ChartSeries& breakEven = chart.series.last();
+        QCOMPARE(breakEven.color, colors.last());
+        QVERIFY(!breakEven.inLegend);
+        QCOMPARE(breakEven.points, (QList<QPointF>{QPointF(0, 0), QPointF(3, 0)}));
+
+        // Every line shows in its color where the report draws it.
+        const QImage image = renderChartImage(chart, reportPictureSize(QSizeF(190, 122)));
+        for (int i = 0; i < 3; ++i) {
+            int near = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    near += std::abs(c.red() - colors[i].red()) +
+                                std::abs(c.green() - colors[i].green()) +
+                                std::abs(c.blue() - colors[i].blue()) <
+                            60;
+                }
+            QVERIFY2(near > 100, qPrintable(colors[i].name()));
+        }
+    }
 
     void fixedSetup() {
         QStringList kinds;

@@ -294,6 +294,30 @@ private slots:
         }
     }
 
+    // The report has the lifetime page exactly when the setup says so.
+    void lifetimePageFollowsTheSetup_data() {
+        QTest::addColumn<bool>("lifetimePage");
+        QTest::newRow("clear") << false;
+        QTest::newRow("set") << true;
+    }
+    void lifetimePageFollowsTheSetup() {
+        QFETCH(bool, lifetimePage);
+        TReg store;
+        store.Path = SetupKeyPath;
+        store.WriteBool(QStringLiteral("PROGRAM"), QStringLiteral("L9"), lifetimePage);
+        const QString pdf = env->file(QStringLiteral("r.pdf"));
+        const Run run = report({QStringLiteral("--output"), pdf, project(QStringLiteral("p.KSF"))});
+        QCOMPARE(run.exitCode, 0);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QByteArray words = text.readAllStandardOutput();
+        const int pages = lifetimePage ? 3 : 2;
+        QCOMPARE(words.count('\f'), pages);
+        QVERIFY(words.contains(QStringLiteral("Page: %1 of %1").arg(pages).toUtf8()));
+        QCOMPARE(words.contains("Lifetime Value and Emissions"), lifetimePage);
+    }
+
     void nameStartingWithADash() {
         const QString file = project(QStringLiteral("-h.KSF"));
         const Run run = report({QStringLiteral("--output"), env->file(QStringLiteral("d.pdf")),

@@ -39,13 +39,24 @@ class TestReportFill : public DesktopTestCase {
     Q_OBJECT
 
 private slots:
+    void templateObjectsLieOnThePaper_data() {
+        QTest::addColumn<bool>("lifetimePage");
+        QTest::newRow("two pages") << false;
+        QTest::newRow("with the lifetime page") << true;
+    }
     void templateObjectsLieOnThePaper() {
-        const ReportDocument report = energyReportTemplate();
+        QFETCH(bool, lifetimePage);
+        const ReportDocument report = energyReportTemplate(lifetimePage);
+        const int pages = lifetimePage ? 3 : 2;
+        QCOMPARE(report.pageCount, pages);
         QSet<QString> names;
+        QList<int> numbered; // the pages that say their number
         for (const ReportObject& o : report.objects) {
             QVERIFY2(!names.contains(o.name), qPrintable(o.name));
             names.insert(o.name);
-            QVERIFY2(o.page == 1 || o.page == 2, qPrintable(o.name));
+            QVERIFY2(o.page >= 1 && o.page <= pages, qPrintable(o.name));
+            if (o.text == QStringLiteral("%1 of %2").arg(o.page).arg(pages))
+                numbered << o.page;
             // Everything within the margins of a US Letter page (the white backgrounds are
             // 196 mm wide on a printable width of 195.9 mm).
             QVERIFY2(o.rectMm.left() >= ReportMarginMm - 0.01, qPrintable(o.name));
@@ -58,8 +69,10 @@ private slots:
         QCOMPARE(object(report, "Memo3").rectMm.topLeft(), QPointF(12, 111));
         QCOMPARE(object(report, "COMPANY_LOGO_FIELD2").rectMm, QRectF(90, 12, 114.3, 25.1));
         QCOMPARE(object(report, "ENERGY_PICTURE3").rectMm, QRectF(13, 163, 190, 69));
-        QCOMPARE(object(report, "Memo29").text, QStringLiteral("1 of 2"));
-        QCOMPARE(object(report, "Memo32").text, QStringLiteral("2 of 2"));
+        QCOMPARE(object(report, "Memo29").text, QStringLiteral("1 of %1").arg(pages));
+        QCOMPARE(object(report, "Memo32").text, QStringLiteral("2 of %1").arg(pages));
+        QCOMPARE(numbered, lifetimePage ? (QList<int>{1, 2, 3}) : (QList<int>{1, 2}));
+        QCOMPARE(report.find(QStringLiteral("LIFE_PICTURE")) != nullptr, lifetimePage);
         QCOMPARE(object(report, "APPLICATION_TYPE").pointSize, 12);
         QCOMPARE(object(report, "Memo27").pointSize, 8);
         QVERIFY(object(report, "COMPANY_LOGO_FIELD2").hasPicture());
@@ -318,6 +331,120 @@ private slots:
                  QStringLiteral("2.096.6 Hrs")); // a point for both
         QCOMPARE(report.title, QStringLiteral("Batch Title"));
         QCOMPARE(object(report, "PRINT_TITLE_FIELD").text, QStringLiteral("Batch Title"));
+    }
+
+    // The lifetime page shows the project's inputs and a row for each method the results page
+    // shows, then its chart; the rows no method takes stay empty.
+    void lifetimePageFigures_data() {
+        QTest::addColumn<int>("app");
+        QTest::addColumn<bool>("custom1");
+        QTest::addColumn<QStringList>("methods");
+        QTest::newRow("fan, first user curve")
+            << 1 << true
+            << QStringList{"No Speed Control", "Variable Frequency Drive", "Outlet Damper Control",
+                           "Inlet Vane Control", "Custom Control 1"};
+        QTest::newRow("pump") << 2 << false
+                              << QStringList{"No Speed Control", "Variable Frequency Drive",
+                                             "Throttling Valve Control"};
+    }
+    void lifetimePageFigures() {
+        QFETCH(int, app);
+        QFETCH(bool, custom1);
+        QFETCH(QStringList, methods);
+        Setup.LifetimePage = true;
+        Setup.Custom1Enabled = custom1;
+        Analysis.StaticHeadPercent = 30;
+        Analysis.ServiceLifeYears = 20;
+        Analysis.EmissionFactorKgPerKWh = 0.4;
+        const ReportInputs inputs = calculatedProject(app);
+        QCOMPARE(inputs.lifetimeRows.size(), methods.size());
+        const ReportDocument report = buildEnergyReport(inputs);
+        QCOMPARE(report.pageCount, 3);
+        QCOMPARE(object(report, "LIFE_INPUT1").text, QStringLiteral("30 % of design head"));
+        QCOMPARE(object(report, "LIFE_INPUT2").text, QStringLiteral("20 Years"));
+        QCOMPARE(object(report, "LIFE_INPUT5").text, QStringLiteral("0.4 kg CO2 per kWh"));
+        const QStringList columns{"METHOD", "KWH", "KWHSAVED", "CO2",
+                                  "NET",    "NPV", "IRR",      "PAYBACK"};
+        for (int row = 1; row <= 6; ++row) {
+            for (int column = 0; column < columns.size(); ++column) {
+                const ReportObject& cell =
+                    object(report, QStringLiteral("LIFE_%1%2").arg(columns[column]).arg(row));
+                QCOMPARE(cell.page, 3);
+                QCOMPARE(cell.visible, row <= methods.size());
+                if (row > methods.size())
+                    continue;
+                const LifetimeRow& figures = inputs.lifetimeRows.at(row - 1);
+                QCOMPARE(cell.text, column == 0 ? methods.at(row - 1) : figures.cells[column - 1]);
+            }
+        }
+        // The drive's row holds its yearly energy only.
+        QVERIFY(!object(report, "LIFE_KWH2").text.isEmpty());
+        QCOMPARE(object(report, "LIFE_NPV2").text, QString());
+        QVERIFY(object(report, "LIFE_NPV1").text.startsWith(QLatin1Char('$')));
+        // The chart is drawn at the shape of its frame, one unit to a point.
+        const ReportObject& chart = object(report, "LIFE_PICTURE");
+        QVERIFY(chart.visible && chart.hasPicture());
+        QCOMPARE(chart.vector.boundingRect().size(), QSize(539, 346));
+        QCOMPARE(chart.altText, QStringLiteral("Cumulative Discounted Cash Flow of the Drive"));
+        QCOMPARE(object(report, "PRINT_TITLE_FIELD3").text, inputs.ProductTitle);
+        QCOMPARE(object(report, "Memo37").text, QStringLiteral("3 of 3"));
+    }
+
+    // Without the setup's option there is no third page, whatever the lifetime inputs.
+    void lifetimePageOnlyWhenChosen() {
+        Analysis.StaticHeadPercent = 50;
+        const ReportInputs inputs = calculatedProject(1);
+        QVERIFY(!inputs.LifetimePage);
+        QVERIFY(inputs.lifetimeRows.isEmpty());
+        const ReportDocument report = buildEnergyReport(inputs);
+        QCOMPARE(report.pageCount, 2);
+        for (const ReportObject& o : report.objects)
+            QVERIFY2(o.page <= 2, qPrintable(o.name));
+    }
+
+    // The lifetime page adds a page and changes nothing on the first two but their page
+    // numbers: the same objects, and the same pixels outside the numbers.
+    void lifetimePageLeavesPagesOneAndTwo() {
+        ReportInputs inputs = calculatedProject(1);
+        inputs.TempFolder = env->path();
+        QCOMPARE(writeReportPictureFiles(inputs.TempFolder, 5, ChartView3D(), false, inputs.results,
+                                         Setup, 1, currentNumberMarks()),
+                 0);
+        const ReportDocument two = buildEnergyReport(inputs);
+        Setup.LifetimePage = true;
+        ReportInputs withLifetime = currentReportInputs();
+        withLifetime.TempFolder = inputs.TempFolder;
+        const ReportDocument three = buildEnergyReport(withLifetime);
+        QCOMPARE(three.pageCount, 3);
+        const QStringList numbers{"Memo29", "Memo32"};
+        for (int page = 1; page <= 2; ++page) {
+            const QList<const ReportObject*> before = two.readingOrder(page);
+            const QList<const ReportObject*> after = three.readingOrder(page);
+            QCOMPARE(after.size(), before.size());
+            for (qsizetype i = 0; i < before.size(); ++i) {
+                QCOMPARE(after[i]->name, before[i]->name);
+                QCOMPARE(after[i]->rectMm, before[i]->rectMm);
+                if (numbers.contains(before[i]->name))
+                    QCOMPARE(after[i]->text, before[i]->text.chopped(1) + QLatin1Char('3'));
+                else
+                    QCOMPARE(after[i]->text, before[i]->text);
+            }
+            const int dpi = 100;
+            const QImage a = renderReportPage(two, page, dpi);
+            const QImage b = renderReportPage(three, page, dpi);
+            QCOMPARE(a.size(), b.size());
+            const QRectF number = textAreaMm(*two.find(numbers[page - 1]));
+            int changed = 0, outside = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    if (a.pixel(x, y) == b.pixel(x, y))
+                        continue;
+                    ++changed;
+                    outside += !number.contains(QPointF(x + 0.5, y + 0.5) * 25.4 / dpi);
+                }
+            QVERIFY(changed > 0);
+            QCOMPARE(outside, 0);
+        }
     }
 };
 

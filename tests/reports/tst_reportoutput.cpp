@@ -132,14 +132,23 @@ private slots:
         QVERIFY(!WriteReportPictures());
     }
 
+    // Every format holds the report's pages: two, or three with the lifetime page.
     void everyFormatReadsBack_data() {
         QTest::addColumn<int>("item");
-        for (int item = 0; item < ReportExportFormatCount; ++item)
-            QTest::newRow(qPrintable(exportSuffix(exportFormatOfItem(item)))) << item;
+        QTest::addColumn<bool>("lifetimePage");
+        for (int item = 0; item < ReportExportFormatCount; ++item) {
+            const QString suffix = exportSuffix(exportFormatOfItem(item));
+            QTest::newRow(qPrintable(suffix)) << item << false;
+            QTest::newRow(qPrintable(suffix + QStringLiteral(", lifetime page"))) << item << true;
+        }
     }
     void everyFormatReadsBack() {
         QFETCH(int, item);
+        QFETCH(bool, lifetimePage);
+        const int pages = lifetimePage ? 3 : 2;
+        const int pictures = lifetimePage ? 5 : 4; // the banner and the graphs
         fanProject();
+        Setup.LifetimePage = lifetimePage;
         Shared.ProjectFileName = env->file(QStringLiteral("Plant A.KSF"));
         Charts.SelectionGraphType = 1;
         FillHoursGraph();
@@ -158,15 +167,23 @@ private slots:
         switch (format) {
         case ReportExportFormat::Pdf: {
             const QString info = poppler(QStringLiteral("pdfinfo"), {file});
-            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
-                     qPrintable(info));
+            QVERIFY2(
+                info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
+                qPrintable(info));
             QVERIFY2(info.contains(QStringLiteral("612 x 792 pts")), qPrintable(info));
             const QString text = poppler(QStringLiteral("pdftotext"),
                                          {QStringLiteral("-layout"), file, QStringLiteral("-")});
-            for (const char* expected :
-                 {"Fan Application", "8,736 Hours", "Northfield Ltd.", "AHU-3",
-                  "Annual Operating Cost / Fan Application", "Page: 2 of 2"})
+            for (const char* expected : {"Fan Application", "8,736 Hours", "Northfield Ltd.",
+                                         "AHU-3", "Annual Operating Cost / Fan Application"})
                 QVERIFY2(text.contains(QLatin1String(expected)), expected);
+            // Each page says its number, on its own page.
+            const QStringList onPages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+            for (int page = 1; page <= pages; ++page)
+                QVERIFY2(onPages.value(page - 1).contains(
+                             QStringLiteral("Page: %1 of %2").arg(page).arg(pages)),
+                         qPrintable(QString::number(page)));
+            QCOMPARE(text.contains(QStringLiteral("Lifetime Figures per Control Method")),
+                     lifetimePage);
             const QString fonts = poppler(QStringLiteral("pdffonts"), {file});
             QVERIFY2(fonts.contains(QStringLiteral("LiberationSans")), qPrintable(fonts));
             // Every font is embedded: the "emb" column never says no.
@@ -179,14 +196,14 @@ private slots:
             QVERIFY(bytes.startsWith("{\\rtf1"));
             QVERIFY(bytes.contains("Fan Application"));
             QVERIFY(bytes.contains("Northfield Ltd."));
-            QVERIFY(bytes.contains("\\page"));
-            // The banner and the three graphs.
-            QCOMPARE(countOf(bytes, "\\pngblip"), 4);
+            QCOMPARE(countOf(bytes, "\\page\\par"), pages - 1);
+            QCOMPARE(countOf(bytes, "\\pngblip"), pictures);
             break;
         case ReportExportFormat::Html:
             QVERIFY(bytes.contains("Fan Application"));
             QVERIFY(bytes.contains("8,736 Hours"));
-            QCOMPARE(countOf(bytes, "data:image/png;base64,"), 4);
+            QCOMPARE(countOf(bytes, "data:image/png;base64,"), pictures);
+            QCOMPARE(countOf(bytes, "<div class=\"page\""), pages);
             break;
         default: {
             QImageReader reader(file);
@@ -199,9 +216,10 @@ private slots:
             QCOMPARE(image.width(), 1700); // 200 dots per inch
             if (format == ReportExportFormat::Tiff) {
                 QCOMPARE(image.height(), 2200);
-                QCOMPARE(QImageReader(file).imageCount(), 2); // one page each
+                QCOMPARE(QImageReader(file).imageCount(), pages); // one page each
             } else {
-                QVERIFY(image.height() > 4400); // both pages, one above the other
+                // The pages one above the other, two pixels of rule between two of them.
+                QCOMPARE(image.height(), pages * 2200 + (pages - 1) * 2);
             }
         }
         }

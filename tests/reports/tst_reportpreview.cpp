@@ -328,6 +328,33 @@ private slots:
         expectPage(1);
     }
 
+    // A report of three pages shows three; the next report of two shows two again.
+    void pagesFollowTheReport() {
+        ReportDocument three = sampleReport();
+        three.pageCount = 3;
+        three.objects << textObject(QStringLiteral("Gamma"), 3, QRectF(20, 30, 120, 8),
+                                    QStringLiteral("Gamma"));
+        preview->setReport(three);
+        QCOMPARE(child<QSpinBox>("PreviewPage")->maximum(), 3);
+        QCOMPARE(child<QLabel>("PreviewPageCount")->text(), QStringLiteral("of 3"));
+        QCOMPARE(child<QTreeWidget>("PreviewOutlineTree")->topLevelItemCount(), 3);
+        click("PreviewLast");
+        QCOMPARE(preview->currentPage(), 3);
+        QCOMPARE(pageStatus(), QStringLiteral("Page 3 of 3"));
+        QVERIFY(!button("PreviewNext")->isEnabled());
+        QWidget* third = pageView(3);
+        QVERIFY(third->isVisible());
+        QVERIFY(third->y() > pageView(2)->geometry().bottom());
+        QCOMPARE(third->mapTo(viewport(), QPoint(0, 0)).y(), 16);
+        QVERIFY(hasDarkPixels(third->grab().toImage(), pixelRect(3, QRectF(20, 30, 40, 8))));
+
+        preview->setReport(sampleReport());
+        QVERIFY(!preview->findChild<QWidget*>(QStringLiteral("PreviewPage3")));
+        QCOMPARE(child<QSpinBox>("PreviewPage")->maximum(), 2);
+        QCOMPARE(child<QTreeWidget>("PreviewOutlineTree")->topLevelItemCount(), 2);
+        expectPage(1);
+    }
+
     void outlineGoesToPages() {
         click("PreviewOutline");
         auto* tree = child<QTreeWidget>("PreviewOutlineTree");
@@ -594,7 +621,7 @@ private:
     QScrollArea* scroll() const { return child<QScrollArea>("PreviewScroll"); }
     QWidget* viewport() const { return scroll()->viewport(); }
     QWidget* pageView(int page) const {
-        return page == 1 ? child<QWidget>("PreviewPage1") : child<QWidget>("PreviewPage2");
+        return child<QWidget>(qPrintable(QStringLiteral("PreviewPage%1").arg(page)));
     }
     QString pageStatus() const { return child<QLabel>("PreviewPageStatus")->text(); }
     QString findStatus() const { return child<QLabel>("PreviewFindStatus")->text(); }

@@ -1,8 +1,8 @@
 // The report as its readers show it: the PDF through poppler, the RTF through LibreOffice, the
 // HTML through Chromium (both printed to PDF and read by poppler), the pictures as painted.
-// A project with every customer and setup text at its longest: every word of every text
-// stands inside its object, every text is whole or shortened the same way in every format,
-// and page 2's footer has its ink.
+// A project with every customer and setup text at its longest, with the lifetime page: every
+// word of every text stands inside its object, every text is whole or shortened the same way
+// in every format, every footer has its ink, and every reader finds the pages numbered.
 #include "CalcFixture.h"
 #include "DesktopTestCase.h"
 
@@ -137,16 +137,18 @@ class TestReportReaders : public DesktopTestCase {
 
     QTemporaryDir folder;
     std::optional<ReportDocument> longReport;
+    std::optional<ReportDocument> plainReport;
     QHash<QString, QString> printed; // format -> a PDF of what its reader shows; "" failed
     QHash<QString, QString> problems;
 
     // The project with every text at its longest: customer fields of 60 characters (35 for
     // the telephone and fax), company and prepared-by texts of 240 in four lines, custom
-    // methods named with 25, the widest of them all capitals.
+    // methods named with 25, the widest of them all capitals; with the lifetime page.
     const ReportDocument& longTextReport() {
         if (longReport)
             return *longReport;
         startEstimation(1);
+        Setup.LifetimePage = true;
         Setup.Custom1Enabled = Setup.Custom2Enabled = true;
         Setup.Custom1Name = QStringLiteral("Magnetic Coupling Control");
         Setup.Custom2Name = QStringLiteral("W").repeated(25);
@@ -175,13 +177,32 @@ class TestReportReaders : public DesktopTestCase {
         return *longReport;
     }
 
-    // A PDF of the long-text report as the format's reader shows it; empty (and the reason in
-    // `problems`) when the reader is missing or failed.
-    QString printedBy(const QString& format) {
-        if (printed.contains(format))
-            return printed.value(format);
-        const ReportDocument& report = longTextReport();
-        const QString base = folder.filePath(QStringLiteral("long"));
+    // The default fan project's two pages, without the lifetime page.
+    const ReportDocument& twoPageReport() {
+        if (plainReport)
+            return *plainReport;
+        startEstimation(1);
+        CheckDutyCycle();
+        CalculateEnergy(1);
+        ShowSavings(1);
+        ReportInputs inputs = currentReportInputs();
+        inputs.TempFolder = folder.path();
+        writeReportPictureFiles(inputs.TempFolder, 5, ChartView3D(), false, inputs.results, Setup,
+                                1, currentNumberMarks());
+        plainReport = buildEnergyReport(inputs);
+        return *plainReport;
+    }
+
+    // A PDF of the long-text report (or, as "plain", of the two-page report) as the format's
+    // reader shows it; empty (and the reason in `problems`) when the reader is missing or
+    // failed.
+    QString printedBy(const QString& format, const QString& name = QStringLiteral("long")) {
+        const QString key = format + QLatin1Char('/') + name;
+        if (printed.contains(key))
+            return printed.value(key);
+        const ReportDocument& report =
+            name == QLatin1String("long") ? longTextReport() : twoPageReport();
+        const QString base = folder.filePath(name);
         QString pdf;
         QString problem;
         if (format == QLatin1String("pdf")) {
@@ -208,7 +229,7 @@ class TestReportReaders : public DesktopTestCase {
                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                      QStringLiteral("pdf"), QStringLiteral("--outdir"), out, file.fileName()},
                     180000);
-                pdf = out + QStringLiteral("/long.pdf");
+                pdf = out + QLatin1Char('/') + name + QStringLiteral(".pdf");
                 if (!converted.ok || !QFile::exists(pdf))
                     problem = converted.problem.isEmpty()
                                   ? QStringLiteral("LibreOffice wrote no PDF")
@@ -245,8 +266,8 @@ class TestReportReaders : public DesktopTestCase {
         }
         if (!problem.isEmpty())
             pdf.clear();
-        printed.insert(format, pdf);
-        problems.insert(format, problem);
+        printed.insert(key, pdf);
+        problems.insert(key, problem);
         return pdf;
     }
 
@@ -257,12 +278,15 @@ class TestReportReaders : public DesktopTestCase {
         QTest::newRow("HTML read by Chromium") << QStringLiteral("html");
     }
 
-// The PDF its reader made of a format; skips when the reader is not installed.
-#define PRINTED_OR_SKIP(format, pdf)                                                               \
-    const QString pdf = printedBy(format);                                                         \
-    if (pdf.isEmpty() && problems.value(format).startsWith(QLatin1String("skip: ")))               \
-        QSKIP(qPrintable(problems.value(format).mid(6)));                                          \
-    QVERIFY2(!pdf.isEmpty(), qPrintable(problems.value(format)))
+// The PDF its reader made of a format (of the report `name`); skips when the reader is not
+// installed.
+#define PRINTED_OR_SKIP_REPORT(format, name, pdf)                                                  \
+    const QString pdf = printedBy(format, name);                                                   \
+    const QString pdf##Problem = problems.value(format + QLatin1Char('/') + name);                 \
+    if (pdf.isEmpty() && pdf##Problem.startsWith(QLatin1String("skip: ")))                         \
+        QSKIP(qPrintable(pdf##Problem.mid(6)));                                                    \
+    QVERIFY2(!pdf.isEmpty(), qPrintable(pdf##Problem))
+#define PRINTED_OR_SKIP(format, pdf) PRINTED_OR_SKIP_REPORT(format, QStringLiteral("long"), pdf)
 
 private slots:
     void initTestCase() {
@@ -282,7 +306,7 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         const ReportDocument& report = longTextReport();
         constexpr double Tolerance = 0.3; // mm
-        for (int page = 1; page <= ReportPageCount; ++page) {
+        for (int page = 1; page <= report.pageCount; ++page) {
             QMap<QString, int> expected; // the words of the texts, by count
             QList<QPair<QRectF, QStringList>> texts;
             QList<QRectF> pictures;
@@ -330,7 +354,7 @@ private slots:
         }
     }
 
-    // The footer of both pages, "Page: n of 2" and the product title, has its ink: no white
+    // The footer of every page, "Page: n of 3" and the product title, has its ink: no white
     // area or frame lies over it.
     void footersAreVisible_data() {
         addReaders();
@@ -340,12 +364,13 @@ private slots:
         PRINTED_OR_SKIP(format, pdf);
         const ReportDocument& report = longTextReport();
         const int dpi = 100;
-        for (int page = 1; page <= ReportPageCount; ++page) {
+        for (int page = 1; page <= report.pageCount; ++page) {
             const QImage image = pdfPage(pdf, page, dpi, folder.path());
             QVERIFY(!image.isNull());
-            const QStringList footer = page == 1
-                                           ? QStringList{"Memo31", "Memo29", "PRINT_TITLE_FIELD"}
-                                           : QStringList{"Memo33", "Memo32", "PRINT_TITLE_FIELD2"};
+            const QStringList footer =
+                page == 1   ? QStringList{"Memo31", "Memo29", "PRINT_TITLE_FIELD"}
+                : page == 2 ? QStringList{"Memo33", "Memo32", "PRINT_TITLE_FIELD2"}
+                            : QStringList{"Memo36", "Memo37", "PRINT_TITLE_FIELD3"};
             for (const QString& name : footer) {
                 const ReportObject* object = report.find(name);
                 QVERIFY(object);
@@ -357,8 +382,21 @@ private slots:
 
     // The graphs' smallest words (axis numbers and titles, the legend) print at 7 points at
     // least: their height measured against that of the 10-point "Page:" of the footer, which
-    // is set in the same typeface.
+    // is set in the same typeface. So do those of the lifetime chart on page 3.
+    void graphTextIsReadable_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::addColumn<int>("fewestWords");
+        QTest::newRow("graphs") << 2
+                                << QStringList{"ENERGY_PICTURE1", "ENERGY_PICTURE2",
+                                               "ENERGY_PICTURE3"}
+                                << 30;
+        QTest::newRow("lifetime chart") << 3 << QStringList{"LIFE_PICTURE"} << 10;
+    }
     void graphTextIsReadable() {
+        QFETCH(int, page);
+        QFETCH(QStringList, pictures);
+        QFETCH(int, fewestWords);
         PRINTED_OR_SKIP(QStringLiteral("pdf"), pdf);
         QString problem;
         const QList<Word> words = pdfWords(pdf, &problem);
@@ -367,23 +405,57 @@ private slots:
         double pageLabel = 0, smallest = 1e9;
         int graphWords = 0;
         for (const Word& word : words) {
-            if (word.page != 2)
+            if (word.page != page)
                 continue;
             if (word.text == QLatin1String("Page:"))
                 pageLabel = word.mm.height();
-            for (int n = 1; n <= 3; ++n)
+            for (const QString& picture : pictures)
                 // Level words of three letters or more; the left axis title stands on end.
-                if (report.find(QStringLiteral("ENERGY_PICTURE%1").arg(n))
-                        ->rectMm.contains(word.mm) &&
-                    word.text.size() >= 3 && word.mm.width() > word.mm.height()) {
+                if (report.find(picture)->rectMm.contains(word.mm) && word.text.size() >= 3 &&
+                    word.mm.width() > word.mm.height()) {
                     smallest = std::min(smallest, word.mm.height());
                     ++graphWords;
                 }
         }
-        QVERIFY(graphWords > 30);
+        QVERIFY2(graphWords > fewestWords, qPrintable(QString::number(graphWords)));
         QVERIFY(pageLabel > 0);
         QVERIFY2(smallest / pageLabel * 10 >= 7.0,
                  qPrintable(QString::number(smallest / pageLabel * 10)));
+    }
+
+    // Every reader finds the report's pages, each numbered "Page: n of N": two pages without
+    // the lifetime page, three with it.
+    void pagesAreNumbered_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pages");
+        for (const QString& format :
+             {QStringLiteral("pdf"), QStringLiteral("rtf"), QStringLiteral("html")}) {
+            QTest::newRow(qPrintable(format + QStringLiteral(", two pages")))
+                << format << QStringLiteral("plain") << 2;
+            QTest::newRow(qPrintable(format + QStringLiteral(", lifetime page")))
+                << format << QStringLiteral("long") << 3;
+        }
+    }
+    void pagesAreNumbered() {
+        QFETCH(QString, format);
+        QFETCH(QString, name);
+        QFETCH(int, pages);
+        PRINTED_OR_SKIP_REPORT(format, name, pdf);
+        const Run text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, 60000);
+        QVERIFY2(text.ok, qPrintable(text.problem));
+        const QStringList onPages =
+            QString::fromUtf8(text.out).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(onPages.size(), pages);
+        for (int page = 1; page <= pages; ++page) {
+            QVERIFY2(onPages.at(page - 1).contains(
+                         QStringLiteral("Page:\n%1 of %2").arg(page).arg(pages)) ||
+                         onPages.at(page - 1).contains(
+                             QStringLiteral("Page: %1 of %2").arg(page).arg(pages)),
+                     qPrintable(QStringLiteral("page %1 of %2").arg(page).arg(pages)));
+            QCOMPARE(onPages.at(page - 1).contains(QStringLiteral("Lifetime Value and Emissions")),
+                     page == 3);
+        }
     }
 
     // Control characters typed into customer or setup texts print nothing (no boxes), in the
@@ -436,7 +508,7 @@ private slots:
             PRINTED_OR_SKIP(format, printedPdf);
             pdf = printedPdf;
         }
-        for (int page = 1; page <= ReportPageCount; ++page) {
+        for (int page = 1; page <= report.pageCount; ++page) {
             const QImage image = pdf.isEmpty() ? renderReportPage(report, page, dpi)
                                                : pdfPage(pdf, page, dpi, folder.path());
             QVERIFY(!image.isNull());

@@ -158,6 +158,93 @@ private slots:
         QCOMPARE(storedSetting(QStringLiteral("USER"), QStringLiteral("PREP")).size(), 240);
     }
 
+    // A lifetime default's field takes digits, a leading minus and, where the input has
+    // decimals, one point (a comma becomes it); leaving it clamps into the input's range and
+    // rounds to its decimals.
+    void lifetimeFieldKeysAndExit_data() {
+        QTest::addColumn<int>("input");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("static head above its range") << int(InputStaticHead) << "95"
+                                                     << "90";
+        QTest::newRow("static head to one decimal") << int(InputStaticHead) << "12.36"
+                                                    << "12.4";
+        QTest::newRow("service life below its range") << int(InputServiceLife) << "0"
+                                                      << "1";
+        QTest::newRow("whole years: no point") << int(InputServiceLife) << "2.5"
+                                               << "25";
+        QTest::newRow("falling energy price") << int(InputEscalation) << "-12"
+                                              << "-10";
+        QTest::newRow("decimal comma") << int(InputDiscountRate) << "4,25"
+                                       << "4.25";
+        QTest::newRow("letters dropped") << int(InputEmissionFactor) << "0.5x1"
+                                         << "0.51";
+        QTest::newRow("emptied") << int(InputEmissionFactor) << ""
+                                 << "0";
+    }
+    void lifetimeFieldKeysAndExit() {
+        QFETCH(int, input);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QLineEdit* edit = field(qPrintable(analysisFieldName(input)));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+        field(qPrintable(analysisFieldName((input + 1) % AnalysisInputCount)))->setFocus();
+        QCOMPARE(edit->text(), shown);
+    }
+
+    // The lifetime defaults of new projects and the report's lifetime page: shown from the live
+    // values, stored by OK as shown, and shown again after the next load.
+    void lifetimeDefaultsStoredAndLoaded() {
+        Load_OPT();
+        window->show();
+        const QStringList names{"STATICHEAD", "LIFE", "ESCALATION", "DISCOUNT", "CO2FACTOR"};
+        const QStringList defaults{"0", "15", "2.5", "5", "0.373"};
+        const QStringList typed{"30", "20", "-1.5", "7.25", "0.4125"};
+        for (int input = 0; input < AnalysisInputCount; ++input) {
+            QCOMPARE(field(qPrintable(names[input]))->text(), defaults[input]);
+            field(qPrintable(names[input]))->setText(typed[input]);
+        }
+        QVERIFY(!box("L9")->isChecked());
+        QCOMPARE(box("L9")->text(), QStringLiteral("Include a lifetime and emissions page"));
+        box("L9")->setChecked(true);
+        click("SelectBtn");
+        QVERIFY(!window->isVisible());
+        for (int input = 0; input < AnalysisInputCount; ++input) {
+            QCOMPARE(storedSetting(QStringLiteral("ANALYSIS"), names[input]), typed[input]);
+            QCOMPARE(Setup.AnalysisDefaults.*analysisInput(input).value, typed[input].toDouble());
+        }
+        QCOMPARE(storedSetting(QStringLiteral("PROGRAM"), QStringLiteral("L9")),
+                 QStringLiteral("1"));
+        QVERIFY(Setup.LifetimePage);
+
+        resetSetupOptions();
+        Load_OPT();
+        QCOMPARE(Setup.AnalysisDefaults.ServiceLifeYears, 20.0);
+        window->show();
+        for (int input = 0; input < AnalysisInputCount; ++input)
+            QCOMPARE(field(qPrintable(names[input]))->text(), typed[input]);
+        QVERIFY(box("L9")->isChecked());
+    }
+
+    // The lifetime group stands below the preferences, within the page: nothing above it moved
+    // and none of it is cut off.
+    void lifetimeGroupFitsBelowThePreferences() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* group = window->findChild<QWidget*>(QStringLiteral("LifetimeBox"));
+        QVERIFY(group && group->isVisible());
+        QCOMPARE(group->parentWidget(), window->cxTabSheet1);
+        for (const char* name : {"L1", "L3", "L6", "L7", "L8"})
+            QVERIFY2(box(name)->geometry().bottom() < group->geometry().top(), name);
+        QVERIFY(group->geometry().bottom() < window->cxTabSheet1->height());
+        QVERIFY(group->height() >= group->sizeHint().height());
+    }
+
     void pagesAndKeys() {
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));

@@ -46,7 +46,8 @@ private slots:
 
     void topicPages_data() {
         QTest::addColumn<QString>("topic");
-        for (const char* topic : {"HLP_CONTENTS", "STEP1", "STEP2", "STEP4", "STEP5", "STEP6"})
+        for (const char* topic :
+             {"HLP_CONTENTS", "STEP1", "STEP2", "STEP4", "STEP5", "STEP6", "LIFETIME"})
             QTest::newRow(topic) << QString::fromLatin1(topic);
     }
     void topicPages() {
@@ -113,7 +114,8 @@ private slots:
     void helpLiesBesideTheProgram() {
         const QDir built(QStringLiteral(ENERVANE_BUILT_HELP));
         QCOMPARE(built.dirName(), QStringLiteral("QVN_EE32"));
-        for (const char* topic : {"HLP_CONTENTS", "STEP1", "STEP2", "STEP4", "STEP5", "STEP6"})
+        for (const char* topic :
+             {"HLP_CONTENTS", "STEP1", "STEP2", "STEP4", "STEP5", "STEP6", "LIFETIME"})
             QVERIFY2(built.exists(QString::fromLatin1(topic) + QStringLiteral(".htm")), topic);
         QVERIFY(built.exists(QStringLiteral("help.css")));
     }

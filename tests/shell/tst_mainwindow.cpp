@@ -3,6 +3,9 @@
 #include "HandWrittenProject.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
+#include "calc/CalcResults.h"
+#include "calc/InputBinding.h"
+#include "calc/WizardFields.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "core/TReg.h"
@@ -295,6 +298,11 @@ private slots:
                               << "Pump Application"
                               << "Pump Application"
                               << "" << true;
+        // Offered once its window is there.
+        QTest::newRow("lifetime") << "LIFETIME_ANALYSIS"
+                                  << "&Lifetime and Emissions..."
+                                  << "Lifetime value and emissions of the open project"
+                                  << "" << false;
         QTest::newRow("calculator") << "CalculatorItem"
                                     << "Calculator"
                                     << "Calculator"
@@ -350,7 +358,8 @@ private slots:
         QCOMPARE(items[0], (QStringList{"&New Project", "|", "Open Project", "Save &As...",
                                         "Save Project", "|", "Properties", "|", "Report 1",
                                         "Report 2", "Report 3", "Report 4", "|", "E&xit"}));
-        QCOMPARE(items[1], (QStringList{"Fan Application", "Pump Application"}));
+        QCOMPARE(items[1], (QStringList{"Fan Application", "Pump Application", "|",
+                                        "&Lifetime and Emissions..."}));
         QCOMPARE(items[2], (QStringList{"Calculator"}));
         QCOMPARE(items[3], (QStringList{"Help", "|", "Visit us on the web", "|",
                                         "Check for updates...", "|", "About"}));
@@ -547,6 +556,44 @@ private slots:
         Shared.ProjectActive = true;
         form->ActiveProject->trigger();
         QCOMPARE(wizard.shows, 1);
+    }
+
+    // "Lifetime and Emissions...": without a project it says so; with one whose duty cycle
+    // does not add up it says that and shows nothing; otherwise the estimation is calculated
+    // from the fields and the window shows.
+    void lifetimeCommand_data() {
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QString>("duty60"); // the 60 % duty field; 24 makes 100
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("shows");
+        QTest::newRow("no project") << false << "24" << NoProjectText << 0;
+        QTest::newRow("duty cycle of 101 %")
+            << true << "25"
+            << "Total Duty Cycle Percentages should equal 100%\rPercentages entered currently "
+               "equal: 101%"
+            << 0;
+        QTest::newRow("project") << true << "24" << QString() << 1;
+    }
+    void lifetimeCommand() {
+        QFETCH(bool, active);
+        QFETCH(QString, duty60);
+        QFETCH(QString, message);
+        QFETCH(int, shows);
+        form = std::make_unique<TForm1>();
+        CountingDialog window;
+        form->setLifetimeWindow(&window);
+        QVERIFY(form->LIFETIME_ANALYSIS->isEnabled());
+        loadFieldsFromParameters();
+        setFieldText(14, duty60);
+        Shared.AppType = 1;
+        Shared.ProjectActive = active;
+        if (!message.isEmpty())
+            fake->expect(message == NoProjectText ? Icon::Information : Icon::Error, message,
+                         Buttons::Ok);
+        form->LIFETIME_ANALYSIS->trigger();
+        QCOMPARE(window.shows, shows);
+        // The window shows the estimation of the fields as they stand.
+        QCOMPARE(Results.MotorHP > 0, shows == 1);
     }
 
     void helpCommandOpensTheContents() {

@@ -1,9 +1,11 @@
 // Writes pictures of the windows for a look at them: the main window, the welcome screen, the
 // application selection and the guide, the program setup's
 // four pages and the company logo dialog, the graph type chooser, the graphs page (3-D, 2-D,
-// with patterns), the wizard's five pages, the calculation overview, the report preview, both
-// report pages, the e-mail dialog and the export options of a project, as PNG files. Run it through
-// tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
+// with patterns), the wizard's five pages, the calculation overview, the lifetime and emissions
+// window (also in a dark palette), the report preview, the report's three pages (with the
+// lifetime page), the e-mail dialog and the export options of a project, as PNG files. Run it
+// through tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
+#include "analysisviews/TLIFE.h"
 #include "calcviews/TCALCREP.h"
 #include "charts/ChartPicture.h"
 #include "charts/EstimationCharts.h"
@@ -31,6 +33,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -130,6 +133,10 @@ int main(int argc, char* argv[]) {
         Shared.OverviewAppType = Shared.AppType;
         Shared.OverviewMethod = 2;
         ok = save(overview, folder + QStringLiteral("/overview.png")) && ok;
+        overview.hide();
+        TLIFE lifetime(&wizard);
+        ok = save(lifetime, folder + QStringLiteral("/lifetime.png")) && ok;
+        lifetime.hide();
 
         // The report as the preview shows it, and the options of a picture export.
         QTemporaryDir pictures;
@@ -140,10 +147,17 @@ int main(int argc, char* argv[]) {
             preview.setReport(report);
             preview.resize(1000, 760);
             ok = save(preview, folder + QStringLiteral("/report-preview.png")) && ok;
-            // Both pages as printed, at a size that reads on a screen.
-            for (int page = 1; page <= 2; ++page) {
+            // The pages as printed, at a size that reads on a screen: the two of the program's
+            // first setup, and the lifetime page of the report that has it.
+            const bool lifetimePage = Setup.LifetimePage;
+            Setup.LifetimePage = true;
+            const ReportDocument withLifetime = buildEnergyReport(currentReportInputs());
+            Setup.LifetimePage = lifetimePage;
+            for (int page = 1; page <= withLifetime.pageCount; ++page) {
                 const QString name = folder + QStringLiteral("/report-page-%1.png").arg(page);
-                const bool written = renderReportPage(report, page, 80).save(name);
+                const bool written =
+                    renderReportPage(page <= report.pageCount ? report : withLifetime, page, 80)
+                        .save(name);
                 std::printf("%s %s\n", written ? "wrote" : "could not write", qPrintable(name));
                 ok = written && ok;
             }
@@ -161,6 +175,26 @@ int main(int argc, char* argv[]) {
         TExportOptions options;
         options.prepare(ReportExportFormat::Jpeg, ReportExport);
         ok = save(options, folder + QStringLiteral("/export-options.png")) && ok;
+        options.hide();
+
+        // The lifetime window again in a dark palette, as a desktop with a dark theme shows it.
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(45, 45, 48));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(30, 30, 32));
+        dark.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(60, 60, 64));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+        dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+        dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+        QApplication::setPalette(dark);
+        TLIFE darkLifetime(&wizard);
+        ok = save(darkLifetime, folder + QStringLiteral("/lifetime-dark.png")) && ok;
     }
     return ok ? 0 : 1;
 }
