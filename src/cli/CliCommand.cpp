@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Numbers.h"
+#include "core/PrintableText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,7 +57,9 @@ void cliOut(const QString& text) {
 }
 
 void cliErr(const QString& text) {
-    write(stderr, text);
+    // Messages name files and repeat arguments: their control characters are dropped, so
+    // that a name holding escape sequences cannot drive the user's terminal.
+    write(stderr, printableText(text, LineEnds::Keep));
 }
 
 CliProgress::CliProgress(int total, const QString& items)
@@ -73,16 +76,16 @@ void CliProgress::show(int done) {
     const int filled = static_cast<int>(static_cast<qint64>(done) * Width / total);
     const QString bar =
         QString(filled, QLatin1Char('#')) + QString(Width - filled, QLatin1Char('.'));
-    cliErr(QStringLiteral("\r[%1] %2/%3 %4")
-               .arg(bar, wholeNumberText(done, QLatin1Char(',')),
-                    wholeNumberText(total, QLatin1Char(',')), items));
+    write(stderr, QStringLiteral("\r[%1] %2/%3 %4")
+                      .arg(bar, wholeNumberText(done, QLatin1Char(',')),
+                           wholeNumberText(total, QLatin1Char(',')), items));
     shown = true;
 }
 
 void CliProgress::finish() {
     if (!shown)
         return;
-    cliErr(QStringLiteral("\r\x1b[K"));
+    write(stderr, QStringLiteral("\r\x1b[K"));
     shown = false;
 }
 

@@ -36,7 +36,8 @@ bool hasControlCharacter(const QString& text);
 // The refusal of an --output name with a control character.
 QString controlCharacterInOutput();
 
-// Writes text to standard output / standard error as UTF-8.
+// Writes text to standard output / standard error as UTF-8; standard error gets no control
+// characters but its line ends.
 void cliOut(const QString& text);
 void cliErr(const QString& text);
 

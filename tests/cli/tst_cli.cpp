@@ -236,6 +236,21 @@ private slots:
         QVERIFY(run.out.isEmpty());
     }
 
+    // A file name is data: its control characters never reach the terminal.
+    void escapeSequencesInFileNames() {
+        const QString name = env->file(QStringLiteral("a\x1b]0;owned\x07\x1b[2Jb.KSF"));
+        const Run run = calc(name);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!run.err.contains('\x1b') && !run.err.contains('\x07'));
+        QCOMPARE(run.err, "warning: " + env->file("a]0;owned[2Jb.KSF").toUtf8() +
+                              ": No such file or directory\n");
+
+        const CliRun unknown = runCli(QStringLiteral(ENERVANE_CLI), {QStringLiteral("x\x1b[2J")},
+                                      env->configFolder(), env->path());
+        QCOMPARE(unknown.exitCode, 64);
+        QVERIFY(unknown.err.startsWith("enervane-cli: unknown command \"x[2J\"\n"));
+    }
+
     // The reader's questions are answered OK, which skips the line or value; each problem is
     // told once, and the exit code says that something was skipped.
     void readerQuestionsAnsweredOk() {
