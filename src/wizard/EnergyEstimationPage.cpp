@@ -58,6 +58,22 @@ EnergyEstimationPage::EnergyEstimationPage(QTabWidget* tabs)
     lifetimeNote->setWordWrap(true);
     lifetimeNote->setFont(windowFont());
 
+    // Below the paybacks: the estimate as a table for a spreadsheet.
+    QPushButton* exportTable =
+        button(this, QStringLiteral("ExportTable"), QStringLiteral("Export &Table..."),
+               QStringLiteral("Write the estimate as an Excel workbook or a CSV table"), 500, 472,
+               200, 32);
+    exportTable->setAccessibleName(QStringLiteral("Export table"));
+    exportTable->setFont(windowFont());
+    connect(exportTable, &QPushButton::clicked, this, &EnergyEstimationPage::exportTableClicked);
+    QLabel* exportNote =
+        label(this,
+              QStringLiteral("Every method flow point by flow point, with the savings and "
+                             "paybacks, for a spreadsheet."),
+              712, 468, 268, 40, Qt::AlignLeft | Qt::AlignVCenter);
+    exportNote->setWordWrap(true);
+    exportNote->setFont(windowFont());
+
     connect(&changeSignals(), &ChangeSignals::resultsChanged, this,
             &EnergyEstimationPage::showResults);
     showResults();
