@@ -68,9 +68,9 @@ EnergyEstimationPage::EnergyEstimationPage(QTabWidget* tabs)
     connect(exportTable, &QPushButton::clicked, this, &EnergyEstimationPage::exportTableClicked);
     QLabel* exportNote =
         label(this,
-              QStringLiteral("Every method flow point by flow point, with the savings and "
-                             "paybacks, for a spreadsheet."),
-              712, 468, 268, 40, Qt::AlignLeft | Qt::AlignVCenter);
+              QStringLiteral("The whole estimation for a spreadsheet, every method flow "
+                             "point by flow point."),
+              712, 466, 268, 48, Qt::AlignLeft | Qt::AlignVCenter);
     exportNote->setWordWrap(true);
     exportNote->setFont(windowFont());
 

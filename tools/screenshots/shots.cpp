@@ -1,11 +1,10 @@
 // Writes pictures of the windows for a look at them: the main window, the welcome screen, the
-// application selection and the guide, the program setup's
-// four pages and the company logo dialog, the graph type chooser, the graphs page (3-D, 2-D,
-// with patterns), the wizard's five pages, the calculation overview, the duty import's dialog,
-// the lifetime and emissions
-// window (also in a dark palette), the report preview, the report's three pages (with the
-// lifetime page), the e-mail dialog and the export options of a project, as PNG files. Run it
-// through tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
+// application selection and the guide, the program setup's four pages and the company logo
+// dialog, the graph type chooser, the graphs page (3-D, 2-D, with patterns), the wizard's five
+// pages, the calculation overview, the duty import's dialog, the lifetime and emissions window
+// (also in a dark palette), the report preview, the report's three pages (with the lifetime
+// page), the e-mail dialog and the export options of a project, as PNG files. Run it through
+// tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
 #include "analysisviews/TLIFE.h"
 #include "calcviews/TCALCREP.h"
 #include "charts/ChartPicture.h"
