@@ -50,12 +50,11 @@ public:
     void FormShow();
     void CONTINUECLICK();
     void GOBACKCLICK();
-    void BitBtn1Click();    // "&Go Back" on the first page: close
-    void BitBtn15Click();   // "&Close" on the last page
-    void BitBtn14Click();   // "Save Estimation"
-    void BitBtn19Click();   // duty "&Reset"
-    void ImportDutyClick(); // duty "&Import...": the duty cycle from a log
-    void BitBtn20Click();   // customer "&Reset"
+    void BitBtn1Click();  // "&Go Back" on the first page: close
+    void BitBtn15Click(); // "&Close" on the last page
+    void BitBtn14Click(); // "Save Estimation"
+    void BitBtn19Click(); // duty "&Reset"
+    void BitBtn20Click(); // customer "&Reset"
     void PageControl1Change();
     void TEXTChange();
     void UpdateCustomerNote();
@@ -65,7 +64,11 @@ public:
     void Incentive02Click();
     void methodButtonClick(const QString& name);
     void LifetimeClick();
-    void ExportTableClick(); // "Export &Table..." of the results page
+
+    // Data in and out: the duty cycle from a log ("&Import..." beside the duty cycle) and the
+    // estimate as a table ("Export &Table..." on the results page).
+    void ImportDutyClick();
+    void ExportTableClick();
     void helpClick();
     // Closing without a check (the close box, "&Go Back" on the first page, "&Close").
     void reject() override;
