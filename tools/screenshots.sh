@@ -2,8 +2,9 @@
 # Writes pictures of what Enervane shows, to look at them as a user would:
 #   - every estimation graph (cost, hours, time) as every graph type (1-6) in 2-D, 3-D and
 #     rotated 3-D, with and without patterns, drawn by enervane-cli chart;
-#   - the windows (main window, welcome, selection, guide, setup, wizard pages, overview, lifetime
-#     and emissions, report preview and pages, e-mail, export options), by enervane-shots.
+#   - the windows (main window, welcome, selection, guide, setup, wizard pages, overview, duty
+#     import, lifetime and emissions, report preview and pages, e-mail, export options), by
+#     enervane-shots.
 # Usage: tools/screenshots.sh [PROJECT.KSF] [FOLDER]   (default: the sample, build/screenshots)
 #        tools/screenshots.sh --guide   the user guide's pictures of examples/Fan.KSF, with the
 #                                       default settings, into docs/images/
@@ -36,7 +37,7 @@ if [ -n "$guide" ]; then
     XDG_CONFIG_HOME=$config LC_ALL=C.UTF-8 ./build/tools/screenshots/enervane-shots "$project" "$out"
     mkdir -p docs/images
     for shot in main-window select-application guide wizard-customer wizard-system-data \
-        wizard-results wizard-graphs wizard-report overview lifetime setup-preferences \
+        wizard-results wizard-graphs wizard-report overview duty-import lifetime setup-preferences \
         setup-efficiency report-preview report-page-1 report-page-2 report-page-3 email-report; do
         # Fewer colours, the same look: a third of the size in the repository.
         pngquant --quality 80-95 --speed 1 --strip --force --output "docs/images/$shot.png" \

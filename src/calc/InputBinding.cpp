@@ -215,3 +215,9 @@ void resetDutyCycle() {
         setFieldText(n, fieldValueText(parameterDefault(n), 0));
     UpdateDutyTotal();
 }
+
+void setDutyCycle(const std::array<int, 10>& percent) {
+    for (int k = 0; k < 10; ++k)
+        setFieldText(FirstDutyField + k, QString::number(percent[static_cast<std::size_t>(k)]));
+    UpdateDutyTotal();
+}

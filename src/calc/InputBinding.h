@@ -79,3 +79,6 @@ void set_default_values();
 // The duty defaults button: A110 .. A119 get "1", "2", "9", "17", "24", "17", "13", "11", "6",
 // "0", then the duty total (which recalculates).
 void resetDutyCycle();
+// A duty cycle from elsewhere (a log): A110 .. A119 get the ten percentages, 100 % flow first,
+// as typing would write them, then the duty total (which recalculates when they add up to 100).
+void setDutyCycle(const std::array<int, 10>& percent);

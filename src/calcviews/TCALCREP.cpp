@@ -3,6 +3,7 @@
 #include "calc/CalcResults.h"
 #include "calc/Overview.h"
 #include "core/SharedState.h"
+#include "exchangeviews/TableActions.h"
 #include "help/Help.h"
 #include "reports/Typeface.h"
 
@@ -29,6 +30,7 @@ constexpr int RowPitch = 24;
 constexpr int TotalsTop = FirstRowTop + FlowPointCount * RowPitch + 12;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 27;
+constexpr int ExportButtonWidth = 130;
 
 struct Span {
     int left;
@@ -158,6 +160,15 @@ TCALCREP::TCALCREP(QWidget* parent) : QDialog(parent) {
     CloseButton->setGeometry(closeLeft, buttonTop, ButtonWidth, ButtonHeight);
     CloseButton->setDefault(true);
     connect(CloseButton, &QPushButton::clicked, this, &TCALCREP::CloseButtonClick);
+    // At the left, apart from the dialog's own buttons: the whole estimate as a table.
+    ExportTable = new QPushButton(QStringLiteral("Export &Table..."), this);
+    ExportTable->setObjectName(QStringLiteral("ExportTable"));
+    ExportTable->setAccessibleName(QStringLiteral("Export table"));
+    ExportTable->setToolTip(
+        QStringLiteral("Write the estimate as an Excel workbook or a CSV table"));
+    ExportTable->setGeometry(Margin, buttonTop, ExportButtonWidth, ButtonHeight);
+    ExportTable->setAutoDefault(false);
+    connect(ExportTable, &QPushButton::clicked, this, &TCALCREP::ExportTableClick);
     // Esc closes through QDialog::reject.
 }
 
@@ -183,6 +194,10 @@ void TCALCREP::HelpButtonClick() {
 
 void TCALCREP::CloseButtonClick() {
     accept();
+}
+
+void TCALCREP::ExportTableClick() {
+    ExportEstimateTable();
 }
 
 void TCALCREP::showEvent(QShowEvent* event) {

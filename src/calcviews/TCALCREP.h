@@ -20,6 +20,8 @@ public:
     void FormShow();
     void HelpButtonClick();
     void CloseButtonClick();
+    // "Export &Table...": the whole estimate, every method, as a workbook or CSV table.
+    void ExportTableClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,4 +35,5 @@ private:
     QLabel* TOTALCOST = nullptr;
     QPushButton* HelpButton = nullptr;
     QPushButton* CloseButton = nullptr;
+    QPushButton* ExportTable = nullptr;
 };

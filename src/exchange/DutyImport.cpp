@@ -26,6 +26,16 @@ __extension__ using u128 = unsigned __int128;
 
 constexpr int FlowPoints = 10;
 
+// The error of a log that is a device, a pipe or a socket.
+constexpr int NotRegularLogError = -1;
+
+QString logErrorText(int error) {
+    if (error == NotRegularLogError)
+        return QStringLiteral("The log is not a regular file (it is a device, a pipe or a "
+                              "socket); only a file can be read as a log.");
+    return ioErrorText(error);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Lines
 
@@ -148,7 +158,7 @@ public:
         }
         struct stat info {};
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+            error = S_ISDIR(info.st_mode) ? EISDIR : NotRegularLogError;
             return false;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -613,7 +623,7 @@ private:
         result.error = text;
         return false;
     }
-    bool readFailed(int error) { return fail(ioErrorText(error)); }
+    bool readFailed(int error) { return fail(logErrorText(error)); }
 
     QString count(qint64 n) const { return wholeNumberText(n, options.thousandsMark); }
 
@@ -1052,7 +1062,7 @@ DutyImportResult importDutyCycle(const QString& fileName, const DutyImportOption
     int error = 0;
     if (!lines.open(fileName, error)) {
         DutyImportResult result;
-        result.error = ioErrorText(error);
+        result.error = logErrorText(error);
         return result;
     }
     return Importer(lines, options).run();
@@ -1068,7 +1078,7 @@ QStringList dutyLogColumns(const QString& fileName, QString* error) {
     int code = 0;
     if (!lines.open(fileName, code) || !lines.rewind(code)) {
         if (error)
-            *error = ioErrorText(code);
+            *error = logErrorText(code);
         return {};
     }
     const char* begin = nullptr;
@@ -1077,7 +1087,7 @@ QStringList dutyLogColumns(const QString& fileName, QString* error) {
         switch (lines.next(begin, end, code)) {
         case LogLines::Failed:
             if (error)
-                *error = ioErrorText(code);
+                *error = logErrorText(code);
             return {};
         case LogLines::End:
         case LogLines::TooLong:

@@ -30,11 +30,15 @@ public:
     virtual Answer message(Icon icon, const QString& text, Buttons buttons) = 0;
     virtual void beep() = 0;
 
-    // File dialogs: an empty result means the user cancelled.
+    // File dialogs: an empty result means the user cancelled. A filter holds one or more
+    // entries separated by ";;" ("Excel workbook (*.xlsx);;CSV table (*.csv)"); the save
+    // dialog's default suffix follows the entry chosen, and selectedFilter, when given,
+    // receives that entry.
     virtual QString openFileName(const QString& title, const QString& folder,
                                  const QString& filter) = 0;
     virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,
-                                 const QString& defaultSuffix) = 0;
+                                 const QString& defaultSuffix,
+                                 QString* selectedFilter = nullptr) = 0;
     virtual QString openPictureName(const QString& title, const QString& folder) = 0;
     // The print dialog on the given printer; true when the user confirmed.
     virtual bool printDialog(QPrinter* printer) = 0;
@@ -67,7 +71,8 @@ public:
     Answer message(Icon icon, const QString& text, Buttons buttons) override;
     void beep() override {}
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
+    QString saveFileName(const QString&, const QString&, const QString&, const QString&,
+                         QString*) override {
         return {};
     }
     QString openPictureName(const QString&, const QString&) override { return {}; }

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -95,15 +96,28 @@ QString QtDesktop::openFileName(const QString& title, const QString& folder,
 }
 
 QString QtDesktop::saveFileName(const QString& title, const QString& folder, const QString& filter,
-                                const QString& defaultSuffix) {
+                                const QString& defaultSuffix, QString* selectedFilter) {
     QFileDialog dialog(dialogParent(), title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
+    // With several filters, a name typed without a suffix gets the one of the filter chosen
+    // ("Excel workbook (*.xlsx)" gives "xlsx").
+    if (!defaultSuffix.isEmpty()) {
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+                static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)"));
+                const QRegularExpressionMatch match = pattern.match(chosen);
+                if (match.hasMatch())
+                    dialog.setDefaultSuffix(match.captured(1));
+            });
+    }
     // The commands decide about existing files themselves (the project's save asks in words
     // of its own; an export replaces the file).
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();
 }
 

@@ -16,7 +16,7 @@ public:
     QString openFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,
-                         const QString& defaultSuffix) override;
+                         const QString& defaultSuffix, QString* selectedFilter) override;
     QString openPictureName(const QString& title, const QString& folder) override;
     bool printDialog(QPrinter* printer) override;
     bool shellOpen(const QString& target, const QString& verb) override;

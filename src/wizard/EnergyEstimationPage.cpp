@@ -58,6 +58,22 @@ EnergyEstimationPage::EnergyEstimationPage(QTabWidget* tabs)
     lifetimeNote->setWordWrap(true);
     lifetimeNote->setFont(windowFont());
 
+    // Below the paybacks: the estimate as a table for a spreadsheet.
+    QPushButton* exportTable =
+        button(this, QStringLiteral("ExportTable"), QStringLiteral("Export &Table..."),
+               QStringLiteral("Write the estimate as an Excel workbook or a CSV table"), 500, 472,
+               200, 32);
+    exportTable->setAccessibleName(QStringLiteral("Export table"));
+    exportTable->setFont(windowFont());
+    connect(exportTable, &QPushButton::clicked, this, &EnergyEstimationPage::exportTableClicked);
+    QLabel* exportNote =
+        label(this,
+              QStringLiteral("The whole estimation for a spreadsheet, every method flow "
+                             "point by flow point."),
+              712, 466, 268, 48, Qt::AlignLeft | Qt::AlignVCenter);
+    exportNote->setWordWrap(true);
+    exportNote->setFont(windowFont());
+
     connect(&changeSignals(), &ChangeSignals::resultsChanged, this,
             &EnergyEstimationPage::showResults);
     showResults();

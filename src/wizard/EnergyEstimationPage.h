@@ -9,7 +9,7 @@
 // with their yearly costs VAL.., the savings CONTROL../VALUE.. and the paybacks
 // PAYBACK../PAYBACKVALUE..). They show the results page and follow it through the change
 // signals; a method button tells its name. Below the costs, LIFETIME opens the lifetime and
-// emissions figures.
+// emissions figures; below the paybacks, ExportTable writes the estimate as a table.
 class EnergyEstimationPage : public WizardPage {
     Q_OBJECT
 public:
@@ -18,6 +18,7 @@ public:
 signals:
     void methodClicked(const QString& name);
     void lifetimeClicked();
+    void exportTableClicked();
 
 private:
     void addRows(QGroupBox* box, PageControlId labels, PageControlId values, int top);

@@ -134,6 +134,10 @@ void SystemDataPage::addDutyCycle() {
     DutyChart->setGeometry(676, 46, 306, 344);
     BitBtn19 = button(this, QStringLiteral("BitBtn19"), QStringLiteral("&Reset"),
                       QStringLiteral("Reset Duty Cycle to Default Values"), 530, 396);
+    ImportDuty =
+        button(this, QStringLiteral("ImportDuty"), QStringLiteral("&Import..."),
+               QStringLiteral("Read the duty cycle from logged flow, speed or power"), 648, 396);
+    ImportDuty->setAccessibleName(QStringLiteral("Import duty cycle"));
     QLabel* dutyText =
         label(this,
               QStringLiteral("Enter duty cycle data. Specify the percentage time that your fan or "

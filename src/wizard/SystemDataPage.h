@@ -11,7 +11,8 @@ class QRadioButton;
 
 // Steps 2 and 3, "System Data" and "Duty Cycle": the twenty numeric fields (operation, motor,
 // incentive, drive cost, the ten duty percentages and the hidden incentive kind), the
-// incentive buttons, the running duty total and the duty chart. The edits show the field
+// incentive buttons, the running duty total, the duty chart and the duty buttons (the defaults,
+// a log). The edits show the field
 // texts and hand typing back; leaving one runs its exit handler. Everything shown follows the
 // change signals.
 class SystemDataPage : public WizardPage {
@@ -25,7 +26,8 @@ public:
     QRadioButton* Incentive02 = nullptr;
     QLabel* Label50 = nullptr; // the duty total
     ChartView* DutyChart = nullptr;
-    QPushButton* BitBtn19 = nullptr; // duty "&Reset"
+    QPushButton* BitBtn19 = nullptr;   // duty "&Reset"
+    QPushButton* ImportDuty = nullptr; // the duty cycle from a log, "&Import..."
 
 private:
     struct Row {

@@ -7,6 +7,7 @@
 #include "charts/EstimationCharts.h"
 #include "chartviews/EnergyGraphsPage.h"
 #include "core/SharedState.h"
+#include "exchangeviews/TableActions.h"
 #include "files/ProjectFile.h"
 #include "help/Help.h"
 #include "setup/SetupOptions.h"
@@ -150,6 +151,7 @@ void TFANFORM::buildSystemPage() {
     connect(Incentive01, &QRadioButton::clicked, this, [this] { Incentive01Click(); });
     connect(Incentive02, &QRadioButton::clicked, this, [this] { Incentive02Click(); });
     connect(systemPage->BitBtn19, &QPushButton::clicked, this, [this] { BitBtn19Click(); });
+    connect(systemPage->ImportDuty, &QPushButton::clicked, this, [this] { ImportDutyClick(); });
 }
 
 BoundEdit* TFANFORM::field(int n) const {
@@ -162,6 +164,7 @@ void TFANFORM::buildResultsPage() {
     connect(page, &EnergyEstimationPage::methodClicked, this,
             [this](const QString& name) { methodButtonClick(name); });
     connect(page, &EnergyEstimationPage::lifetimeClicked, this, [this] { LifetimeClick(); });
+    connect(page, &EnergyEstimationPage::exportTableClicked, this, [this] { ExportTableClick(); });
 }
 
 void TFANFORM::buildGraphsPage() {
@@ -331,6 +334,14 @@ void TFANFORM::helpClick() {
 
 void TFANFORM::BitBtn19Click() {
     resetDutyCycle();
+}
+
+void TFANFORM::ImportDutyClick() {
+    ImportDutyLog(this);
+}
+
+void TFANFORM::ExportTableClick() {
+    ExportEstimateTable();
 }
 
 void TFANFORM::BitBtn20Click() {

@@ -64,6 +64,11 @@ public:
     void Incentive02Click();
     void methodButtonClick(const QString& name);
     void LifetimeClick();
+
+    // Data in and out: the duty cycle from a log ("&Import..." beside the duty cycle) and the
+    // estimate as a table ("Export &Table..." on the results page).
+    void ImportDutyClick();
+    void ExportTableClick();
     void helpClick();
     // Closing without a check (the close box, "&Go Back" on the first page, "&Close").
     void reject() override;

@@ -775,7 +775,8 @@ private slots:
                  ioErrorText(ENOENT));
         QCOMPARE(importDutyCycle(env->path(), DutyImportOptions()).error, ioErrorText(EISDIR));
         QCOMPARE(importDutyCycle(QStringLiteral("/dev/zero"), DutyImportOptions()).error,
-                 ioErrorText(EINVAL));
+                 QStringLiteral("The log is not a regular file (it is a device, a pipe or a "
+                                "socket); only a file can be read as a log."));
         QString error;
         QVERIFY(dutyLogColumns(env->file(QStringLiteral("none.csv")), &error).isEmpty());
         QCOMPARE(error, ioErrorText(ENOENT));

@@ -46,12 +46,17 @@ QString FakeDesktop::nextFileAnswer(const QString& title) {
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-QString FakeDesktop::openFileName(const QString& title, const QString&, const QString&) {
+QString FakeDesktop::openFileName(const QString& title, const QString&, const QString& filter) {
+    fileDialogFilters << filter;
     return nextFileAnswer(title);
 }
 
-QString FakeDesktop::saveFileName(const QString& title, const QString&, const QString&,
-                                  const QString&) {
+QString FakeDesktop::saveFileName(const QString& title, const QString&, const QString& filter,
+                                  const QString&, QString* selectedFilter) {
+    fileDialogFilters << filter;
+    if (selectedFilter)
+        *selectedFilter = filterAnswers.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0)
+                                                  : filterAnswers.takeFirst();
     return nextFileAnswer(title);
 }
 

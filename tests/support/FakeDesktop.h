@@ -47,7 +47,7 @@ public:
     QString openFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,
-                         const QString& defaultSuffix) override;
+                         const QString& defaultSuffix, QString* selectedFilter) override;
     QString openPictureName(const QString& title, const QString& folder) override;
     bool printDialog(QPrinter* printer) override;
     bool shellOpen(const QString& target, const QString& verb) override;
@@ -64,6 +64,10 @@ public:
     QList<int> endedWith;
     QStringList fileAnswers; // answers of open/save/picture dialogs, in order
     QStringList fileDialogTitles;
+    QStringList fileDialogFilters; // the filter each open/save dialog offered, in order
+    // The filter chosen in each save dialog that asks for it, in order; without one the
+    // dialog's first filter is chosen.
+    QStringList filterAnswers;
     QList<bool> printAnswers;
     int printDialogs = 0;
     // When set, runs on the printer of every print dialog before it answers (printIntoFile in

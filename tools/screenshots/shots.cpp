@@ -1,10 +1,10 @@
 // Writes pictures of the windows for a look at them: the main window, the welcome screen, the
-// application selection and the guide, the program setup's
-// four pages and the company logo dialog, the graph type chooser, the graphs page (3-D, 2-D,
-// with patterns), the wizard's five pages, the calculation overview, the lifetime and emissions
-// window (also in a dark palette), the report preview, the report's three pages (with the
-// lifetime page), the e-mail dialog and the export options of a project, as PNG files. Run it
-// through tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
+// application selection and the guide, the program setup's four pages and the company logo
+// dialog, the graph type chooser, the graphs page (3-D, 2-D, with patterns), the wizard's five
+// pages, the calculation overview, the duty import's dialog, the lifetime and emissions window
+// (also in a dark palette), the report preview, the report's three pages (with the lifetime
+// page), the e-mail dialog and the export options of a project, as PNG files. Run it through
+// tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
 #include "analysisviews/TLIFE.h"
 #include "calcviews/TCALCREP.h"
 #include "charts/ChartPicture.h"
@@ -13,6 +13,7 @@
 #include "chartviews/TGRSEL.h"
 #include "cli/CliProject.h"
 #include "core/SharedState.h"
+#include "exchangeviews/TDutyImport.h"
 #include "files/ProjectFile.h"
 #include "mailviews/TEMAILREPORT.h"
 #include "reports/EnergyReport.h"
@@ -32,6 +33,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -134,6 +136,19 @@ int main(int argc, char* argv[]) {
         Shared.OverviewMethod = 2;
         ok = save(overview, folder + QStringLiteral("/overview.png")) && ok;
         overview.hide();
+        {
+            // The duty import's choices for a log with a time column and long names.
+            QTemporaryDir logs;
+            const QString log = logs.filePath(QStringLiteral("supply-fan-2026.csv"));
+            QFile file(log);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("time;supply air flow m3/h;fan speed rpm;power kW\n"
+                           "2026-03-01T00:00:00;12000;1450;37.5\n");
+            file.close();
+            TDutyImport import(log, dutyLogColumns(log), &wizard);
+            ok = save(import, folder + QStringLiteral("/duty-import.png")) && ok;
+            import.hide();
+        }
         TLIFE lifetime(&wizard);
         ok = save(lifetime, folder + QStringLiteral("/lifetime.png")) && ok;
         lifetime.hide();
