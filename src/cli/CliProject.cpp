@@ -5,6 +5,7 @@
 #include "calc/ProjectSession.h"
 #include "calc/WizardFields.h"
 #include "core/ParameterTable.h"
+#include "core/PrintableText.h"
 #include "core/SharedState.h"
 #include "exchange/ProjectEstimate.h"
 #include "files/ProjectFile.h"
@@ -23,7 +24,7 @@ using platform::Icon;
 // message names the file first, as compilers do ("FILE: reason"). The reader's questions
 // (OK and Cancel) are its problems with a line or value, which OK skips; only the first
 // ProblemsShown of them are told, and the count of the others before anything else.
-class ProjectMessages : public platform::ConsoleDesktop {
+class ProjectMessages : public CliDesktop {
 public:
     explicit ProjectMessages(const QString& fileName)
         : prefix(fileName + QStringLiteral(": ")), previous(&platform::desktop()) {
@@ -40,7 +41,7 @@ public:
         } else {
             tellCount();
         }
-        return ConsoleDesktop::message(icon, prefix + text, buttons);
+        return CliDesktop::message(icon, prefix + text, buttons);
     }
 
     // "information: FILE: ... and N more", once, when problems were not told.
@@ -48,7 +49,7 @@ public:
         if (problems <= ProblemsShown || countTold)
             return;
         countTold = true;
-        ConsoleDesktop::message(
+        CliDesktop::message(
             Icon::Information,
             prefix + QStringLiteral("... and %1 more").arg(problems - ProblemsShown), Buttons::Ok);
     }
@@ -64,6 +65,11 @@ private:
 };
 
 } // namespace
+
+platform::Answer CliDesktop::message(platform::Icon icon, const QString& text,
+                                     platform::Buttons buttons) {
+    return ConsoleDesktop::message(icon, printableText(text, LineEnds::AsBlanks), buttons);
+}
 
 int loadAndCalculateProject(const QString& fileName) {
     ProjectMessages messages(fileName);

@@ -2,10 +2,20 @@
 
 #include "exchange/ProjectEstimate.h"
 #include "files/ProjectFile.h"
+#include "platform/Desktop.h"
 
 #include <QString>
 
 #include <vector>
+
+// The desktop of the command line: messages go to standard error, one line each, without the
+// control characters of the file names and texts they repeat, so that a name holding escape
+// sequences cannot drive the user's terminal. main() installs it.
+class CliDesktop : public platform::ConsoleDesktop {
+public:
+    platform::Answer message(platform::Icon icon, const QString& text,
+                             platform::Buttons buttons) override;
+};
 
 // Everything `enervane-cli calc` does before it prints: the shared state and parameter table
 // of a fresh program, the setup from the settings store, the file read into the parameter

@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/CliProject.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -31,6 +32,8 @@ void usage(bool toError) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    static CliDesktop console;
+    platform::setDesktop(&console);
     const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (first.isEmpty()) {
         usage(true);

@@ -1,7 +1,5 @@
 #include "platform/Desktop.h"
 
-#include "core/PrintableText.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -46,10 +44,11 @@ QString iconName(Icon icon) {
 }
 
 Answer ConsoleDesktop::message(Icon icon, const QString& text, Buttons buttons) {
-    // One line a message: line ends inside a text become blanks, and the other control
-    // characters are dropped, so that a file name holding escape sequences cannot move the
-    // cursor, recolour or retitle the user's terminal.
-    const QString line = printableText(text, LineEnds::AsBlanks);
+    // One line a message: carriage returns inside a text become blanks.
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     std::fprintf(stderr, "%s: %s\n", qPrintable(iconName(icon)), qPrintable(line));
     std::fflush(stderr);
     switch (buttons) {
