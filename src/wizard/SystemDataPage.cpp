@@ -134,6 +134,7 @@ void SystemDataPage::addDutyCycle() {
     DutyChart->setGeometry(676, 46, 306, 344);
     BitBtn19 = button(this, QStringLiteral("BitBtn19"), QStringLiteral("&Reset"),
                       QStringLiteral("Reset Duty Cycle to Default Values"), 530, 396);
+    BitBtn19->setAccessibleName(QStringLiteral("Reset duty cycle"));
     QLabel* dutyText =
         label(this,
               QStringLiteral("Enter duty cycle data. Specify the percentage time that your fan or "
