@@ -13,8 +13,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <functional>
 
@@ -41,13 +39,13 @@ protected:
         QLabel::paintEvent(event);
         if (!hasFocus())
             return;
-        QStyleOptionFocusRect frame;
-        frame.initFrom(this);
-        frame.state |= QStyle::State_KeyboardFocusChange;
-        frame.rect = rect().adjusted(2, 2, -2, -2);
-        frame.backgroundColor = Qt::white;
+        // A frame in the selection color inside the picture: the style's thin focus frame
+        // would be lost among the chart's lines; the current graph type keeps its own frame
+        // outside the picture.
         QPainter painter(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
     }
     void focusInEvent(QFocusEvent* event) override {
         QLabel::focusInEvent(event);
