@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -62,6 +63,9 @@ void tabTo(const QString& name) {
 bool active(const QWidget* window) {
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
+
+// Whether the button did what it does.
+using Pressed = std::function<bool(ProgramWindows&, FakeDesktop&)>;
 
 } // namespace
 
@@ -285,6 +289,60 @@ private slots:
             press(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(focusName(), order.first());
         w.reject();
+    }
+
+    // In every window a button that has the focus answers Enter itself, also where the window
+    // has another default button or none.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Pressed>("pressed");
+        QTest::newRow("lifetime help")
+            << "TLIFE"
+            << "HelpButton"
+            << Pressed([](ProgramWindows&, FakeDesktop& f) { return f.opened.size() == 1; });
+        QTest::newRow("overview help")
+            << "TCALCREP"
+            << "HelpButton"
+            << Pressed([](ProgramWindows&, FakeDesktop& f) { return f.opened.size() == 1; });
+        QTest::newRow("setup next page")
+            << "MULTIP"
+            << "NextButton" << Pressed([](ProgramWindows& p, FakeDesktop&) {
+                   return p.setup.PageControl->currentIndex() == 1 && p.setup.isVisible();
+               });
+        QTest::newRow("guide go back")
+            << "GuideIt"
+            << "GoBackButton" << Pressed([](ProgramWindows& p, FakeDesktop&) {
+                   return !p.guide.isVisible() && !Shared.GuideAccepted;
+               });
+        QTest::newRow("logo select file")
+            << "CLG"
+            << "SpeedButton3" << Pressed([](ProgramWindows& p, FakeDesktop& f) {
+                   return f.fileDialogTitles.size() == 1 && p.logo.isVisible();
+               });
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QFETCH(Pressed, pressed);
+        ProgramWindows program{QStringList()};
+        // The help pages the two help buttons open.
+        QVERIFY(QDir(Shared.ProgramFolder).mkpath(QStringLiteral("QVN_EE32")));
+        for (const char* page : {"LIFETIME.htm", "STEP4.htm"}) {
+            QFile help(Shared.ProgramFolder + QStringLiteral("/QVN_EE32/") + QLatin1String(page));
+            QVERIFY(help.open(QIODevice::WriteOnly));
+        }
+        QWidget* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == window)
+                shown = w;
+        QVERIFY2(shown, qPrintable(window));
+        shown->show();
+        QVERIFY(active(shown));
+        shown->findChild<QWidget*>(button)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focusName(), button);
+        press(Qt::Key_Return);
+        QVERIFY(pressed(program, *fake));
     }
 
     // A link and a picture of the graph type chooser show that they have the focus.
