@@ -34,11 +34,17 @@ private:
         QPointer<QWidget> focus;
     };
 
+    static QWidget* parentWindow(const QWidget* modal) {
+        return modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+    }
+
     // The window the user worked in when this one opened: the active one, else its parent's.
+    // (One modal window may open right after another closed, before the activation has caught
+    // up: the window that closed is no opener.)
     void opened(QWidget* modal) {
         QWidget* opener = QApplication::activeWindow();
-        if (!opener || opener == modal)
-            opener = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+        if (!opener || opener == modal || !opener->isVisible())
+            opener = parentWindow(modal);
         if (!opener || opener == modal)
             return;
         openers.insert(modal, {opener, opener->focusWidget()});
@@ -48,6 +54,8 @@ private:
         const Opener opener = openers.take(modal);
         QWidget* window = opener.window;
         if (!window || !window->isVisible())
+            window = parentWindow(modal);
+        if (!window || window == modal || !window->isVisible())
             return;
         // Another modal window still over the opener keeps the keyboard.
         if (QWidget* top = QApplication::activeModalWidget(); top && top != window)
