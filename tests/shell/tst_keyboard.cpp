@@ -214,6 +214,7 @@ private slots:
         storeSetting(QStringLiteral("PROGRAM"), QStringLiteral("L6"), QStringLiteral("0"));
         ProgramWindows program{QStringList()};
         program.form1.show();
+        program.form1.activateWindow();
         QVERIFY(active(&program.form1));
         bool closed = false;
         whenShown<TAboutBox>([&closed](TAboutBox* about) {
@@ -274,6 +275,7 @@ private slots:
         Setup.Custom1Enabled = Setup.Custom2Enabled = false;
         TFANFORM& w = program.wizard;
         w.show();
+        w.activateWindow();
         QVERIFY(active(&w));
         QCOMPARE(focusName(), QStringLiteral("PROJECTNAME"));
         w.PageControl1->setCurrentIndex(page);
@@ -338,6 +340,7 @@ private slots:
                 shown = w;
         QVERIFY2(shown, qPrintable(window));
         shown->show();
+        shown->activateWindow();
         QVERIFY(active(shown));
         shown->findChild<QWidget*>(button)->setFocus(Qt::TabFocusReason);
         QCOMPARE(focusName(), button);
@@ -369,6 +372,7 @@ private slots:
             target = chooser->picture(3);
         }
         QWidget* top = target->window();
+        top->activateWindow();
         QVERIFY(active(top));
         (link ? static_cast<QWidget*>(other) : chooser->closeButton())->setFocus();
         const QImage without = target->grab().toImage();
