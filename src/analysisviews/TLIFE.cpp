@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -223,6 +224,18 @@ void TLIFE::buildTable() {
     LIFETABLE->verticalHeader()->setDefaultSectionSize(rowHeight);
     LIFETABLE->setFixedHeight(header->sizeHint().height() + TableRows * rowHeight +
                               2 * LIFETABLE->frameWidth() + 2);
+}
+
+void TLIFE::keyPressEvent(QKeyEvent* event) {
+    // The window has no default button: Enter presses the button that has the focus, and
+    // nothing else.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TLIFE::showEvent(QShowEvent* event) {

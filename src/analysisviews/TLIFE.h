@@ -47,6 +47,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Closing leaves the field being edited first, so that a value typed counts.
     void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* buildInputs();

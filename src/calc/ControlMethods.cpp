@@ -107,6 +107,27 @@ const ApplicationMethods& applicationMethods(int app) {
     return app == 2 ? Pump : Fan;
 }
 
+const ControlMethod& curveMethod(int curve) {
+    for (const ApplicationMethods* app : {&Fan, &Pump})
+        for (const ControlMethod& method : app->methods)
+            if (!method.isDrive() && &(Setup.*method.curve) == &setupCurve(curve))
+                return method;
+    return FanDrive;
+}
+
+QString methodName(const ControlMethod& method) {
+    const QString title = method.userCurve
+                              ? QStringLiteral("Custom control %1").arg(method.userCurve)
+                              : QString::fromLatin1(method.graphTitle);
+    return title.left(1) + title.mid(1).toLower();
+}
+
+QString curveFieldDescription(int curve, int point) {
+    return QStringLiteral("%1 efficiency at %2 % flow")
+        .arg(methodName(curveMethod(curve)))
+        .arg(flowPercent(point));
+}
+
 unsigned slotRgb(int slot) {
     constexpr unsigned Colors[5] = {0x00ff00, 0xff0000, 0x0000ff, 0x008000, 0xffff00};
     return slot >= 1 && slot <= 5 ? Colors[slot - 1] : 0x000000;

@@ -69,6 +69,16 @@ const ApplicationMethods& applicationMethods(int app);
 const ApplicationMethods& fanMethods();
 const ApplicationMethods& pumpMethods();
 
+// The method whose efficiency curve is setup curve `curve` (SetupCurveIndex): the drive for
+// CurveVfd, the first method of either application with that curve otherwise.
+const ControlMethod& curveMethod(int curve);
+// The name of a method in running text, the same for every setup ("Outlet damper", "Custom
+// control 1", "Inverter").
+QString methodName(const ControlMethod& method);
+// What a curve field holds, as a screen reader says it: "Outlet damper efficiency at 90 %
+// flow".
+QString curveFieldDescription(int curve, int point);
+
 // The fixed color of a chart slot 1 .. 5 as 0xRRGGBB: lime, red, blue, green, yellow; black
 // outside.
 unsigned slotRgb(int slot);

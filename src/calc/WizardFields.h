@@ -24,3 +24,6 @@ void setFieldText(int n, const QString& text);
 void resetWizardFields();
 // The field's control name, "A101" .. "A120".
 QString fieldName(int n);
+// What field A1nn holds, with its unit, as a screen reader says it ("Time at 80 % flow,
+// percent"); empty for out-of-range numbers.
+QString fieldDescription(int n);

@@ -153,7 +153,6 @@ TCALCREP::TCALCREP(QWidget* parent) : QDialog(parent) {
     HelpButton = new QPushButton(QStringLiteral("&Help"), this);
     HelpButton->setObjectName(QStringLiteral("HelpButton"));
     HelpButton->setGeometry(closeLeft - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
-    HelpButton->setAutoDefault(false);
     connect(HelpButton, &QPushButton::clicked, this, &TCALCREP::HelpButtonClick);
     CloseButton = new QPushButton(QStringLiteral("&Close"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));

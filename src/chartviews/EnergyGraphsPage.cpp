@@ -33,6 +33,7 @@ EnergyGraphsPage::EnergyGraphsPage(QWidget* parent) : QWidget(parent) {
     BitBtn16 = new QPushButton(QStringLiteral("&Reset"), this);
     BitBtn16->setObjectName(QStringLiteral("BitBtn16"));
     BitBtn16->setToolTip(QStringLiteral("Reset graph position"));
+    BitBtn16->setAccessibleName(QStringLiteral("Reset graph position"));
     BitBtn17 = new QPushButton(QStringLiteral("&Print Graph"), this);
     BitBtn17->setObjectName(QStringLiteral("BitBtn17"));
     BitBtn17->setToolTip(QStringLiteral("Print Graph"));
@@ -50,6 +51,9 @@ EnergyGraphsPage::EnergyGraphsPage(QWidget* parent) : QWidget(parent) {
     Bar3D->setRange(1, 100);
     Bar3D->setValue(15);
     Bar3D->setMinimumWidth(100);
+    // Its label changes with the value: the bar carries a name of its own.
+    Bar3D->setFocusPolicy(Qt::StrongFocus);
+    Bar3D->setAccessibleName(QStringLiteral("3D view depth, percent"));
     Label60 = new QLabel(QStringLiteral("&Rotation:"), this);
     Label60->setObjectName(QStringLiteral("Label60"));
     Label60->setToolTip(QStringLiteral("Rotate Graph"));
@@ -60,6 +64,7 @@ EnergyGraphsPage::EnergyGraphsPage(QWidget* parent) : QWidget(parent) {
     ScrollBar3->setValue(345);
     ScrollBar3->setMinimumWidth(100);
     ScrollBar3->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar3->setAccessibleName(QStringLiteral("Rotation, degrees"));
     Label60->setBuddy(ScrollBar3);
     for (QWidget* w : std::initializer_list<QWidget*>{BitBtn9, BitBtn16, BitBtn17, CheckBox1,
                                                       Label6A, Bar3D, Label60, ScrollBar3})
@@ -83,6 +88,8 @@ EnergyGraphsPage::EnergyGraphsPage(QWidget* parent) : QWidget(parent) {
     SelectionGraphType->setToolTip(QStringLiteral("Select Energy Estimation Graph"));
     SelectionGraphType->addItems(graphSelectionTexts());
     SelectionGraphType->setEditable(false);
+    SelectLabel->setBuddy(SelectionGraphType);
+    SelectionGraphType->setAccessibleName(QStringLiteral("Energy graph"));
     BW = new QCheckBox(QStringLiteral("Pattern"), this);
     BW->setObjectName(QStringLiteral("BW"));
     BW->setToolTip(QStringLiteral("Check here to use fill pattern for use with B/W printer"));

@@ -4,6 +4,7 @@
 #include "charts/EstimationCharts.h"
 #include "core/SharedState.h"
 
+#include <QAccessibleWidget>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,7 +14,75 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <functional>
+
 namespace {
+
+constexpr int PicturesPerRow = 3;
+
+// What a screen reader announces for each picture.
+const char* const Names[6] = {"Area graph",  "Line graph", "Horizontal bar graph",
+                              "Point graph", "Bar graph",  "Fast line graph"};
+
+// A picture of a graph type: Tab and the arrow keys reach it, a frame shows the focus, Enter or
+// Space chooses it as a click does.
+class GraphPicture : public QLabel {
+public:
+    GraphPicture(int graphType, QWidget* parent) : QLabel(parent), graphType(graphType) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    const int graphType;
+    std::function<void()> choose;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        // A frame in the selection color inside the picture: the style's thin focus frame
+        // would be lost among the chart's lines; the current graph type keeps its own frame
+        // outside the picture.
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QLabel::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLabel::focusOutEvent(event);
+        update();
+    }
+};
+
+// The pictures are met as a group of radio buttons: the current graph type is the checked
+// one.
+class GraphPictureAccessible : public QAccessibleWidget {
+public:
+    explicit GraphPictureAccessible(GraphPicture* picture)
+        : QAccessibleWidget(picture, QAccessible::RadioButton) {}
+    GraphPicture* picture() const { return static_cast<GraphPicture*>(widget()); }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = Shared.GraphType == picture()->graphType;
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction() && picture()->choose)
+            picture()->choose();
+    }
+};
+
+QAccessibleInterface* graphPictureAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("QLabel"))
+        if (auto* picture = dynamic_cast<GraphPicture*>(object))
+            return new GraphPictureAccessible(picture);
+    return nullptr;
+}
 
 constexpr int PictureWidth = 90;
 constexpr int PictureHeight = 79;
@@ -57,6 +126,11 @@ QPixmap kindPicture(int graphType) {
 } // namespace
 
 TGRSEL::TGRSEL(QWidget* parent) : QDialog(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(graphPictureAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("GRSEL"));
     setWindowTitle(QStringLiteral("Graph Type"));
     setFixedSize(359, 283);
@@ -82,12 +156,15 @@ TGRSEL::TGRSEL(QWidget* parent) : QDialog(parent) {
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);
         frames[n] = frame;
 
-        auto* label = new QLabel(upper);
+        auto* label = new GraphPicture(n + 1, upper);
         label->setObjectName(QStringLiteral("Picture%1").arg(n + 1));
         label->setGeometry(x, y, PictureWidth, PictureHeight);
         label->setPixmap(kindPicture(n + 1));
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(QString::fromLatin1(Hints[n]));
+        label->setAccessibleName(QString::fromLatin1(Names[n]));
+        label->setAccessibleDescription(QString::fromLatin1(Hints[n]));
+        label->choose = [this, n] { PictureClick(n + 1); };
         label->installEventFilter(this);
         pictures[n] = label;
     }
@@ -130,6 +207,11 @@ void TGRSEL::FormShow() {
         over ? over->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isValid())
         move(area.center() - QPoint(width() / 2, height() / 2));
+    // The keyboard starts on the graph type shown now.
+    if (QLabel* current = picture(Shared.GraphType))
+        current->setFocus(Qt::OtherFocusReason);
+    else
+        pictures[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void TGRSEL::PictureClick(int graphType) {
@@ -148,7 +230,44 @@ void TGRSEL::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+// The pictures stand in rows of three: the arrow keys move the focus along a row and between
+// the rows; Enter or Space chooses the picture that has it.
+bool TGRSEL::pictureKey(int graphType, int key) {
+    const int n = graphType - 1;
+    int to = -1;
+    switch (key) {
+    case Qt::Key_Left:
+        to = n % PicturesPerRow > 0 ? n - 1 : n;
+        break;
+    case Qt::Key_Right:
+        to = n % PicturesPerRow < PicturesPerRow - 1 ? n + 1 : n;
+        break;
+    case Qt::Key_Up:
+        to = n >= PicturesPerRow ? n - PicturesPerRow : n;
+        break;
+    case Qt::Key_Down:
+        to = n + PicturesPerRow < static_cast<int>(pictures.size()) ? n + PicturesPerRow : n;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        PictureClick(graphType);
+        return true;
+    default:
+        return false;
+    }
+    pictures[static_cast<std::size_t>(to)]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 bool TGRSEL::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        for (int n = 0; n < 6; ++n)
+            if (watched == pictures[n] && plain && pictureKey(n + 1, key->key()))
+                return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int n = 0; n < 6; ++n) {

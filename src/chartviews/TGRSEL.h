@@ -10,7 +10,8 @@ class QPushButton;
 
 // The graph type chooser: six pictures of the chart kinds, a frame around the current one.
 // Clicking a picture sets the graph type at once; the wizard shows it when the chooser
-// closes.
+// closes. From the keyboard: Tab and the arrow keys move between the pictures, Enter or Space
+// chooses one.
 class TGRSEL : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ protected:
 
 private:
     void showFrameOfGraphType();
+    // A key on the picture of a graph type; true when it was the picture's.
+    bool pictureKey(int graphType, int key);
 
     std::array<QLabel*, 6> pictures{};
     std::array<QFrame*, 6> frames{};

@@ -232,6 +232,7 @@ TReportPreview::TReportPreview(QWidget* parent) : QDialog(parent) {
     splitter->setChildrenCollapsible(false);
     outline = new QTreeWidget(splitter);
     outline->setObjectName(QStringLiteral("PreviewOutlineTree"));
+    outline->setAccessibleName(QStringLiteral("Report outline"));
     outline->setHeaderHidden(true);
     outline->setRootIsDecorated(false);
     outline->setColumnCount(1);
@@ -239,6 +240,7 @@ TReportPreview::TReportPreview(QWidget* parent) : QDialog(parent) {
 
     scroll = new ScrollView(splitter);
     scroll->setObjectName(QStringLiteral("PreviewScroll"));
+    scroll->setAccessibleName(QStringLiteral("Report pages"));
     scroll->setWidgetResizable(false);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(true);
@@ -305,6 +307,12 @@ void TReportPreview::buildToolBar() {
     zoomBox->addItem(QStringLiteral("Page width"), PageWidthZoom);
     zoomBox->addItem(QStringLiteral("Whole page"), WholePageZoom);
     zoomBox->setFocusPolicy(Qt::ClickFocus);
+    zoomBox->setAccessibleName(QStringLiteral("Zoom"));
+    // Screen readers name a list by its label.
+    auto* zoomLabel = new QLabel(QStringLiteral("Zoom:"), toolBar);
+    zoomLabel->setObjectName(QStringLiteral("PreviewZoomLabel"));
+    zoomLabel->setBuddy(zoomBox);
+    toolBar->addWidget(zoomLabel);
     toolBar->addWidget(zoomBox);
     connect(zoomBox, &QComboBox::activated, this, &TReportPreview::zoomChosen);
     zoomOutAction = addButton(toolBar, QStringLiteral("Zoom Out"), QStringLiteral("PreviewZoomOut"),
@@ -322,6 +330,7 @@ void TReportPreview::buildToolBar() {
     findText = new QLineEdit(toolBar);
     findText->setObjectName(QStringLiteral("PreviewFindText"));
     findText->setPlaceholderText(QStringLiteral("Find"));
+    findText->setAccessibleName(QStringLiteral("Text to find"));
     findText->setToolTip(QStringLiteral("Text to find (Ctrl+F)"));
     findText->setClearButtonEnabled(true);
     findText->setFixedWidth(160);
@@ -352,6 +361,7 @@ void TReportPreview::buildToolBar() {
     pageBox = new QSpinBox(toolBar);
     pageBox->setObjectName(QStringLiteral("PreviewPage"));
     pageBox->setToolTip(QStringLiteral("Page"));
+    pageBox->setAccessibleName(QStringLiteral("Page shown"));
     pageBox->setRange(1, doc.pageCount);
     pageBox->setAlignment(Qt::AlignRight);
     toolBar->addWidget(pageBox);

@@ -19,7 +19,6 @@ QPushButton* flatButton(const char* name, const QString& caption, const QString&
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(hint);
     button->setFlat(true);
-    button->setAutoDefault(false);
     return button;
 }
 

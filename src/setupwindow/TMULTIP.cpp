@@ -1,5 +1,6 @@
 #include "setupwindow/TMULTIP.h"
 
+#include "calc/ControlMethods.h"
 #include "setup/SetupOptions.h"
 #include "setupwindow/TCLG.h"
 #include "widgets/TLink.h"
@@ -43,7 +44,6 @@ QCheckBox* checkBox(const char* name, const QString& caption, QWidget* parent) {
 QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -192,6 +192,7 @@ QLineEdit* TMULTIP::curveField(int curve, int point, QWidget* parent) {
     field->setMaxLength(10);
     field->setFixedWidth(70);
     field->setAlignment(Qt::AlignRight);
+    field->setAccessibleName(curveFieldDescription(curve, point));
     field->installEventFilter(this);
     Curves[static_cast<std::size_t>(curve)][static_cast<std::size_t>(point)] = field;
     return field;
@@ -239,6 +240,7 @@ QWidget* TMULTIP::buildEfficiency() {
             grid->addWidget(curveField(curves[c], point, page), 3 + point, 2 + c);
     BitBtn20 = button("BitBtn20", QStringLiteral("&Reset"), page);
     BitBtn20->setToolTip(QStringLiteral("Reset efficiency values to default."));
+    BitBtn20->setAccessibleName(QStringLiteral("Reset efficiency values"));
     connect(BitBtn20, &QPushButton::clicked, this, &TMULTIP::BitBtn20Click);
     grid->addWidget(BitBtn20, 3, 5, Qt::AlignTop | Qt::AlignLeft);
     DAMPERSELECT = checkBox("DAMPERSELECT", QStringLiteral("Selected"), page);
@@ -262,6 +264,7 @@ QWidget* TMULTIP::buildCustomEfficiency() {
         auto* select =
             checkBox(n == 0 ? "CUST1SELECT" : "CUST2SELECT", QStringLiteral("Selected"), page);
         select->setToolTip(QStringLiteral("Click here to select custom control method"));
+        select->setAccessibleName(name + QStringLiteral(" selected"));
         (n == 0 ? CUST1SELECT : CUST2SELECT) = select;
         auto* top = new QHBoxLayout;
         top->addWidget(new QLabel(name, page));
@@ -278,6 +281,7 @@ QWidget* TMULTIP::buildCustomEfficiency() {
                                     : QStringLiteral("CustomTitle2"));
         title->setMaxLength(25);
         title->setToolTip(QStringLiteral("Enter custom control title here"));
+        title->setAccessibleName(name + QStringLiteral(" title"));
         (n == 0 ? CustomTitle1 : CustomTitle2) = title;
         grid->addWidget(new QLabel(QStringLiteral("Title:"), panel), 0, 0);
         grid->addWidget(title, 0, 1, 1, 2);
@@ -301,14 +305,20 @@ QWidget* TMULTIP::buildReportLayout() {
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(24, 12, 24, 12);
     grid->addWidget(L[1], 0, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Company Address Information"), page), 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Prepared by"), page), 1, 1);
+    auto* companyCaption = new QLabel(QStringLiteral("Company Address Information"), page);
+    auto* preparedCaption = new QLabel(QStringLiteral("Prepared by"), page);
+    grid->addWidget(companyCaption, 1, 0);
+    grid->addWidget(preparedCaption, 1, 1);
     CompanyInfo = limitedText("CompanyInfo", page);
     PRBY = limitedText("PRBY", page);
+    companyCaption->setBuddy(CompanyInfo);
+    preparedCaption->setBuddy(PRBY);
     grid->addWidget(CompanyInfo, 2, 0);
     grid->addWidget(PRBY, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Custom Logo Filename:"), page), 3, 0, 1, 2);
+    auto* logoCaption = new QLabel(QStringLiteral("Custom Logo Filename:"), page);
+    grid->addWidget(logoCaption, 3, 0, 1, 2);
     LOGOFILEN = new QLineEdit(page);
+    logoCaption->setBuddy(LOGOFILEN);
     LOGOFILEN->setObjectName(QStringLiteral("LOGOFILEN"));
     LOGOFILEN->setToolTip(QStringLiteral("Custom logo file selected"));
     grid->addWidget(LOGOFILEN, 4, 0, 1, 2);

@@ -30,7 +30,6 @@ TAPPSEL2::TAPPSEL2(QWidget* parent)
         result->setFlat(true);
         result->setFont(startlook::font(16, true));
         result->setStyleSheet(flat);
-        result->setAutoDefault(false);
         result->setGeometry(Margin, top, inner, 70);
         connect(result, &QPushButton::clicked, this, [this, kind] { start(kind); });
         return result;
@@ -43,7 +42,6 @@ TAPPSEL2::TAPPSEL2(QWidget* parent)
 
     CancelButton = startlook::button(this, QStringLiteral("CancelButton"),
                                      QStringLiteral("&Cancel"), QString());
-    CancelButton->setAutoDefault(false);
     CancelButton->setGeometry(width() - Margin - 110, height() - Margin - 30, 110, 30);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

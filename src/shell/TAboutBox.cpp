@@ -8,6 +8,7 @@
 #include "widgets/TLink.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QToolButton>
@@ -61,6 +62,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     OKButton->setIconSize(QSize(24, 24));
     OKButton->setAutoRaise(true);
     OKButton->setToolTip(QStringLiteral("Close"));
+    OKButton->setAccessibleName(QStringLiteral("Close"));
     OKButton->setGeometry(460, 346, 32, 32);
     connect(OKButton, &QToolButton::clicked, this, &QDialog::accept);
 
@@ -94,4 +96,16 @@ void TAboutBox::FormShow() {
     setWindowTitle(QStringLiteral("About QVN DRV742 Enervane"));
     URL->setText(MakerWebCaption);
     URL->URL = MakerWebAddress;
+    // The box opens ready to be closed with Enter or Space.
+    OKButton->setFocus(Qt::OtherFocusReason);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    // Enter closes the box unless the web link has the focus and takes it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        OKButton->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -13,6 +13,7 @@
 #include "setup/SetupOptions.h"
 #include "shell/TAboutBox.h"
 #include "widgets/ArtPicture.h"
+#include "widgets/ModalFocus.h"
 #include "widgets/TLink.h"
 
 #include <QAction>
@@ -72,6 +73,7 @@ constexpr std::array<DocumentEntry, 5> Documents{{
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
     initProgramArt();
+    keepFocusAcrossModalWindows();
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QVN DRV742 Enervane"));

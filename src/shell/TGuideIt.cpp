@@ -79,7 +79,6 @@ TGuideIt::TGuideIt(QWidget* parent)
     GoBackButton =
         startlook::button(BottomBar, QStringLiteral("GoBackButton"), QStringLiteral("&Go Back"),
                           QStringLiteral("Go back to the main menu"));
-    GoBackButton->setAutoDefault(false);
     connect(GoBackButton, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(GoBackButton);
     ContinueButton = startlook::continueButton(BottomBar, QStringLiteral("Start Estimation"));
@@ -89,6 +88,8 @@ TGuideIt::TGuideIt(QWidget* parent)
 
 void TGuideIt::FormShow() {
     Shared.GuideAccepted = false;
+    // The step titles come first in the Tab order, but the guide opens on its default button.
+    ContinueButton->setFocus(Qt::OtherFocusReason);
 }
 
 void TGuideIt::ContinueClick() {

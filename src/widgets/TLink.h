@@ -6,7 +6,9 @@
 
 // A label that works as a hyperlink: underlined, blue, its own color and a hand cursor
 // while the mouse is over it. A click opens URL (a document, a web address, or "calc.exe"
-// for the desktop's calculator); with an empty URL it is an ordinary label click.
+// for the desktop's calculator); with an empty URL it is an ordinary label click. Tab
+// reaches it (a focus frame around its text), Enter or Space follows it, and screen readers
+// meet it as a link they can press.
 class TLink : public QLabel {
     Q_OBJECT
 public:
@@ -34,6 +36,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QColor savedColor;

@@ -70,6 +70,7 @@ void showWhole(QLineEdit* edit, const QString& text) {
 
 BoundEdit::BoundEdit(int number, QWidget* parent) : QLineEdit(parent), n(number) {
     setObjectName(fieldName(number));
+    setAccessibleName(fieldDescription(number));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Nothing reaches the field but what the key filter lets through: no pasting, no
     // dropping.

@@ -80,6 +80,7 @@ CustomerPage::CustomerPage(QTabWidget* tabs)
                           QStringLiteral("View/Edit Report layout"), 616, 356, 140);
     BitBtn20 = button(this, QStringLiteral("BitBtn20"), QStringLiteral("&Reset"),
                       QStringLiteral("Clear customer information"), 766, 356);
+    BitBtn20->setAccessibleName(QStringLiteral("Reset customer information"));
     addNote();
     store = std::make_unique<EditCustomerFields>(customer);
 }
@@ -104,6 +105,7 @@ void CustomerPage::addNote() {
     NOTE3->setObjectName(QStringLiteral("NOTE3"));
     NOTE3->setText(QStringLiteral("here."));
     NOTE3->setToolTip(QStringLiteral("Click here to change customer information setting."));
+    NOTE3->setAccessibleName(QStringLiteral("Change the customer information setting"));
     row->addWidget(NOTE1);
     row->addWidget(NOTE2);
     row->addWidget(NOTE3);

@@ -1,6 +1,7 @@
 #include "wizard/EnergyEstimationPage.h"
 
 #include "calc/ChangeSignals.h"
+#include "calc/ControlMethods.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -109,6 +110,14 @@ void EnergyEstimationPage::showResults() {
         if (auto* b = qobject_cast<QPushButton*>(widget)) {
             if (b->text() != control.text)
                 b->setText(control.text);
+            // A custom method shows the title the user gave it, which may be empty or repeat
+            // another's; screen readers hear which method it is as well.
+            if (const ControlMethod* method = fanMethods().withButton(b->objectName());
+                method && method->userCurve)
+                b->setAccessibleName(control.text.isEmpty()
+                                         ? methodName(*method)
+                                         : methodName(*method) + QStringLiteral(", ") +
+                                               control.text);
         } else if (auto* l = qobject_cast<QLabel*>(widget)) {
             if (l->text() != control.text)
                 l->setText(control.text);

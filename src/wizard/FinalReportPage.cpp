@@ -19,21 +19,22 @@ FinalReportPage::FinalReportPage(QTabWidget* tabs)
         const char* description;
         const char* button;
         const char* hint;
+        const char* name; // of the button, for screen readers: the four are all "GO!"
     };
     const Action actions[] = {
         {":/wizard/preview.svg", "View QVN  Enervane Report",
          "This option will show a preview of the QVN Enervane Report.", "BitBtn28",
-         "Preview energy estimation report"},
+         "Preview energy estimation report", "Preview the report"},
         {":/wizard/print.svg", "Print QVN Enervane Report",
          "This option will directly print the QVN Energy Savings Estimation Report to one of the "
          "installed printers.",
-         "BitBtn25", "Print energy estimation report"},
+         "BitBtn25", "Print energy estimation report", "Print the report"},
         {":/wizard/export.svg", "Export QVN  Enervane Report",
          "This option will export the final QVN Enervane Report to the selected file format.",
-         "BitBtn27", "Export energy estimation report"},
+         "BitBtn27", "Export energy estimation report", "Export the report"},
         {":/wizard/email.svg", "E-mail QVN Enervane Report",
          "This option will E-mail the QVN Enervane Report as an attachment (PDF).", "BitBtn33",
-         "Email energy estimation report"},
+         "Email energy estimation report", "E-mail the report"},
     };
     std::array<QPushButton*, 4> go{};
     for (int row = 0; row < 4; ++row) {
@@ -58,12 +59,16 @@ FinalReportPage::FinalReportPage(QTabWidget* tabs)
             button(box, QString::fromLatin1(a.button), QStringLiteral("GO!"),
                    QString::fromLatin1(a.hint), 770, 34, 100, 44);
         go[static_cast<std::size_t>(row)]->setFont(windowFont(16, true));
+        go[static_cast<std::size_t>(row)]->setAccessibleName(QString::fromLatin1(a.name));
         if (row == 2) {
             ExportSelection = new QComboBox(box);
             ExportSelection->setObjectName(QStringLiteral("ExportSelection"));
             ExportSelection->setToolTip(QStringLiteral("Select export format"));
             ExportSelection->addItems(exportSelectionTexts());
             ExportSelection->setGeometry(108, 80, 300, 26);
+            ExportSelection->setAccessibleName(QStringLiteral("Export file format"));
+            // The row's title labels the list for screen readers that name it by its label.
+            title->setBuddy(ExportSelection);
             connect(ExportSelection, &QComboBox::currentIndexChanged, this,
                     [](int item) { ReportExport.ExportSelection = item; });
         }

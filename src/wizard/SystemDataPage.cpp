@@ -134,6 +134,7 @@ void SystemDataPage::addDutyCycle() {
     DutyChart->setGeometry(676, 46, 306, 344);
     BitBtn19 = button(this, QStringLiteral("BitBtn19"), QStringLiteral("&Reset"),
                       QStringLiteral("Reset Duty Cycle to Default Values"), 530, 396);
+    BitBtn19->setAccessibleName(QStringLiteral("Reset duty cycle"));
     ImportDuty =
         button(this, QStringLiteral("ImportDuty"), QStringLiteral("&Import..."),
                QStringLiteral("Read the duty cycle from logged flow, speed or power"), 648, 396);

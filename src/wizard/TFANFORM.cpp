@@ -12,6 +12,7 @@
 #include "help/Help.h"
 #include "setup/SetupOptions.h"
 #include "widgets/ArtPicture.h"
+#include "widgets/ModalFocus.h"
 #include "widgets/TLink.h"
 #include "wizard/CustomerPage.h"
 #include "wizard/EnergyEstimationPage.h"
@@ -44,6 +45,7 @@ QString wizardHelpTopic(int page) {
 TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
     initWizardArt();
     initProgramArt();
+    keepFocusAcrossModalWindows();
     setObjectName(QStringLiteral("TFANFORM"));
     setWindowTitle(QStringLiteral("QVN Drives Enervane"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -124,6 +126,7 @@ void TFANFORM::addNavigation(WizardPage* page) {
         connect(page->save, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
     if (page->close)
         connect(page->close, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
+    page->putNavigationLast();
 }
 
 void TFANFORM::buildCustomerPage() {
@@ -170,10 +173,10 @@ void TFANFORM::buildResultsPage() {
 void TFANFORM::buildGraphsPage() {
     auto* page =
         new WizardPage(PageControl1, 3, QStringLiteral("Step 5."), QStringLiteral("Energy Graphs"));
-    addNavigation(page);
     graphs = new EnergyGraphsPage(page);
     graphs->setObjectName(QStringLiteral("EnergyGraphsPage"));
     graphs->setGeometry(8, 44, WizardPage::Width - 16, WizardPage::ButtonTop - 52);
+    addNavigation(page);
 }
 
 void TFANFORM::buildReportPage() {
@@ -204,6 +207,7 @@ void TFANFORM::FormShow() {
     UpdateCustomerNote();
     PageControl1->setCurrentIndex(0);
     setDefaultButton(0);
+    focusFirstField();
     // The offscreen platform of the tests has no stacking order to change.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         raise();
@@ -287,6 +291,15 @@ void TFANFORM::setDefaultButton(int page) {
 
 void TFANFORM::goToPage(int page) {
     PageControl1->setCurrentIndex(page);
+    focusFirstField();
+}
+
+void TFANFORM::focusFirstField() {
+    const int page = PageControl1->currentIndex();
+    if (page < 0 || page >= WizardPage::Count || !pages[static_cast<std::size_t>(page)])
+        return;
+    if (QWidget* first = pages[static_cast<std::size_t>(page)]->firstField())
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void TFANFORM::CONTINUECLICK() {

@@ -112,7 +112,9 @@ private:
     void buildGraphsPage();
     void buildReportPage();
     void setDefaultButton(int page);
+    // Moves to a page by the wizard's own buttons; the focus goes to the page's first field.
     void goToPage(int page);
+    void focusFirstField();
 
     CustomerPage* customerPage = nullptr;
     SystemDataPage* systemPage = nullptr;

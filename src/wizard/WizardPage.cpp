@@ -66,6 +66,36 @@ void WizardPage::addNavigation(int index) {
                    QStringLiteral("Close Energy Estimation"), x, ButtonTop);
 }
 
+namespace {
+
+bool takesTabFocus(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy();
+}
+
+} // namespace
+
+void WizardPage::putNavigationLast() {
+    const QList<QWidget*> navigation = {goBack, help, next, save, close};
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && takesTabFocus(w) && !navigation.contains(w))
+            last = w;
+    for (QWidget* button : navigation) {
+        if (!button)
+            continue;
+        if (last)
+            setTabOrder(last, button);
+        last = button;
+    }
+}
+
+QWidget* WizardPage::firstField() const {
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && takesTabFocus(w) && w->isVisibleTo(this) && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
 QFont WizardPage::windowFont(int pixels, bool bold) {
     return programFont(pixels, bold);
 }
@@ -84,7 +114,9 @@ QPushButton* WizardPage::button(QWidget* parent, const QString& name, const QStr
     b->setObjectName(name);
     b->setToolTip(hint);
     b->setGeometry(x, y, width, height);
-    b->setAutoDefault(false);
+    // A button with the focus answers Enter itself; elsewhere Enter is the page's default
+    // button.
+    b->setAutoDefault(true);
     return b;
 }
 

@@ -44,6 +44,13 @@ public:
     // A step panel (StepPanel<number>, "Step 3.") at x, with its heading beside it.
     void addStep(int number, const QString& step, const QString& heading, int x, int headingWidth);
 
+    // Tab reads the page as it is read: its own controls first, then the navigation buttons
+    // from left to right. Called once the page has all its controls.
+    void putNavigationLast();
+    // The page's first control that Tab reaches (where the focus goes when the page opens),
+    // or nullptr.
+    QWidget* firstField() const;
+
 private:
     void addNavigation(int index);
 };

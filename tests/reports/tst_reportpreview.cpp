@@ -189,10 +189,9 @@ private slots:
                                                : action->text());
         }
         const QStringList expected{
-            "Print",           "PreviewZoom", "Zoom Out",         "Zoom In",
-            "PreviewFindText", "Find Next",   "Outline",          "First Page",
-            "Previous Page",   "PreviewPage", "PreviewPageCount", "Next Page",
-            "Last Page",       "Close"};
+            "Print",           "PreviewZoomLabel", "PreviewZoom", "Zoom Out",   "Zoom In",
+            "PreviewFindText", "Find Next",        "Outline",     "First Page", "Previous Page",
+            "PreviewPage",     "PreviewPageCount", "Next Page",   "Last Page",  "Close"};
         QCOMPARE(tools, expected);
         QVERIFY(!preview->findChild<QMenuBar*>());
         const QStringList zooms{"25 %",  "50 %",  "75 %",       "100 %",     "150 %",

@@ -578,9 +578,10 @@ private slots:
         QFETCH(int, beeps);
         startProject(1);
         wizard->PageControl1->setCurrentIndex(1);
-        Shared.ProjectModified = false;
         BoundEdit* edit = wizard->field(field);
+        // The page opens in its first field: moving to another one leaves that one.
         edit->setFocus(Qt::MouseFocusReason);
+        Shared.ProjectModified = false;
         edit->selectAll();
         if (typed.isEmpty())
             QTest::keyClick(edit, Qt::Key_Backspace);
