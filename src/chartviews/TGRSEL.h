@@ -31,6 +31,7 @@ protected:
 
 private:
     void showFrameOfGraphType();
+    void refreshPictures();
 
     std::array<QLabel*, 6> pictures{};
     std::array<QFrame*, 6> frames{};

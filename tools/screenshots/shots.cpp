@@ -5,6 +5,9 @@
 // window (also in a dark palette), the report preview, the report's three pages (with the
 // lifetime page), the e-mail dialog and the export options of a project, as PNG files. Run it
 // through tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
+// With --dark every window is shown in a dark palette (Fusion), as a desktop with a dark theme
+// shows it. The windows fit the screen as the program's do: run it on a small or scaled screen
+// (QT_SCALE_FACTOR, an offscreen screen of a given size) to see them there.
 #include "analysisviews/TLIFE.h"
 #include "calcviews/TCALCREP.h"
 #include "charts/ChartPicture.h"
@@ -26,6 +29,7 @@
 #include "shell/TGuideIt.h"
 #include "shell/TWelc.h"
 #include "widgets/ArtPicture.h"
+#include "widgets/ScreenFit.h"
 #include "wizard/TFANFORM.h"
 
 #include <QApplication>
@@ -44,6 +48,23 @@
 
 namespace {
 
+QPalette darkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    return dark;
+}
+
 bool save(QWidget& widget, const QString& fileName) {
     widget.show();
     QEventLoop paint; // let the window lay itself out and paint once
@@ -58,11 +79,17 @@ bool save(QWidget& widget, const QString& fileName) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    const bool dark = args.removeAll(QStringLiteral("--dark")) > 0;
     if (args.size() != 3) {
-        std::fprintf(stderr, "Usage: enervane-shots PROJECT.KSF FOLDER\n");
+        std::fprintf(stderr, "Usage: enervane-shots [--dark] PROJECT.KSF FOLDER\n");
         return 64;
     }
+    if (dark) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(darkPalette());
+    }
+    ScreenFit::install();
     const QString folder = args.at(2);
     QDir().mkpath(folder);
     initProgramArt();
@@ -179,20 +206,7 @@ int main(int argc, char* argv[]) {
 
         // The lifetime window again in a dark palette, as a desktop with a dark theme shows it.
         QApplication::setStyle(QStringLiteral("Fusion"));
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(45, 45, 48));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(30, 30, 32));
-        dark.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Button, QColor(60, 60, 64));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-        dark.setColor(QPalette::HighlightedText, Qt::white);
-        dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-        dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-        dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-        QApplication::setPalette(dark);
+        QApplication::setPalette(darkPalette());
         TLIFE darkLifetime(&wizard);
         ok = save(darkLifetime, folder + QStringLiteral("/lifetime-dark.png")) && ok;
     }
