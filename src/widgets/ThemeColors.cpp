@@ -80,7 +80,7 @@ private:
 QColor shade(const QColor& tint, const QPalette& palette, double lift) {
     const QColor window = palette.color(QPalette::Window).toHsl();
     const QColor hsl = tint.toHsl();
-    const float saturation = std::min(hsl.hslSaturationF(), 0.45f);
+    const float saturation = std::min(hsl.hslSaturationF(), 0.3f);
     const float lightness = std::clamp(window.lightnessF() + static_cast<float>(lift), 0.0f, 1.0f);
     return QColor::fromHslF(std::max(hsl.hslHueF(), 0.0f), saturation, lightness).toRgb();
 }

@@ -100,7 +100,10 @@ void EnergyEstimationPage::showResults() {
         }
         if (widget->isVisibleTo(widget->parentWidget()) != control.visible)
             widget->setVisible(control.visible);
-        // Red, or the ordinary text colour where the page is "black".
+        // The application title keeps its navy; the rest is red, or the ordinary text colour
+        // where the page is "black".
+        if (i == PageFLOWM)
+            continue;
         const QColor color = control.color == PageColor::Red ? ThemeColors::Red : QColor();
         if (!anyShown || ThemeColors::ink(widget) != color)
             ThemeColors::setInk(widget, color);

@@ -1,5 +1,5 @@
 // Writes pictures of the windows for a look at them: the main window, the welcome screen, the
-// application selection and the guide, the program setup's
+// application selection, the guide and the about box, the program setup's
 // four pages and the company logo dialog, the graph type chooser, the graphs page (3-D, 2-D,
 // with patterns), the wizard's five pages, the calculation overview, the lifetime and emissions
 // window (also in a dark palette), the report preview, the report's three pages (with the
@@ -25,6 +25,7 @@
 #include "setupwindow/TCLG.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/TAPPSEL2.h"
+#include "shell/TAboutBox.h"
 #include "shell/TForm1.h"
 #include "shell/TGuideIt.h"
 #include "shell/TWelc.h"
@@ -111,6 +112,8 @@ int main(int argc, char* argv[]) {
         ok = save(selection, folder + QStringLiteral("/select-application.png")) && ok;
         TGuideIt guide;
         ok = save(guide, folder + QStringLiteral("/guide.png")) && ok;
+        TAboutBox about;
+        ok = save(about, folder + QStringLiteral("/about-box.png")) && ok;
     }
     if (const int status = loadAndCalculateProject(args.at(1)))
         return status;
