@@ -45,6 +45,11 @@ WizardPage::WizardPage(QTabWidget* tabs, int index, const QString& step, const Q
     scroller->setGeometry(0, 0, Width, ButtonTop - ContentGap);
     addStep(index + 1, step, heading, 8, 400);
     addNavigation(index);
+    for (QWidget* w :
+         {static_cast<QWidget*>(goBack), static_cast<QWidget*>(help), static_cast<QWidget*>(next),
+          static_cast<QWidget*>(save), static_cast<QWidget*>(close)})
+        if (w)
+            navigation.push_back({w, w->x()});
 }
 
 void WizardPage::addStep(int number, const QString& step, const QString& heading, int x,
@@ -99,11 +104,12 @@ bool WizardPage::event(QEvent* event) {
 }
 
 void WizardPage::gatherContent() {
-    const QList<QWidget*> navigation{goBack, help, next, save, close, hint, scroller};
     const QObjectList children = this->children();
     for (QObject* child : children) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget || widget->isWindow() || navigation.contains(widget))
+        if (!widget || widget->isWindow() || widget == hint || widget == scroller ||
+            std::any_of(navigation.begin(), navigation.end(),
+                        [widget](const auto& button) { return button.first == widget; }))
             continue;
         const bool hidden =
             widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
@@ -125,18 +131,10 @@ void WizardPage::placeNavigation() {
     // scrolling above them.
     const int top = std::min(ButtonTop, height() - ButtonHeight - BottomMargin);
     const int shift = std::min(0, width() - Width);
-    const int oldTop = goBack->y();
-    for (QWidget* w :
-         {static_cast<QWidget*>(goBack), static_cast<QWidget*>(help), static_cast<QWidget*>(next),
-          static_cast<QWidget*>(save), static_cast<QWidget*>(close)}) {
-        if (!w)
-            continue;
-        const int x = w->property("laidOutX").isValid() ? w->property("laidOutX").toInt() : w->x();
-        w->setProperty("laidOutX", x);
-        w->move(x + shift, top);
-    }
     if (hint)
-        hint->move(hint->x(), hint->y() - oldTop + top);
+        hint->move(hint->x(), hint->y() - goBack->y() + top);
+    for (const auto& [button, x] : navigation)
+        button->move(x + shift, top);
     // A vertical scroll bar takes a little of the width: the controls' right edge has that
     // much room to spare, so a page that is only lower than laid out scrolls one way only.
     scroller->setHorizontalScrollBarPolicy(width() + 24 < Width ? Qt::ScrollBarAsNeeded

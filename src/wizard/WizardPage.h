@@ -4,6 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -63,4 +66,6 @@ private:
     QScrollArea* scroller = nullptr;
     QWidget* content = nullptr;
     QLabel* hint = nullptr;
+    // The navigation buttons and where they were laid out across the page.
+    std::vector<std::pair<QWidget*, int>> navigation;
 };
