@@ -3,11 +3,13 @@
 // 4.5:1 against the background it is actually painted on. The background is read from the
 // window's own picture, so a panel, a style sheet or a surface that does not follow the palette
 // counts as it is seen; the text colour is the one the widget paints its text with. The windows
-// are created as the program creates them, under a light palette; the dark rows switch the
-// palette afterwards (the windows must follow) or before they are created.
+// are created as the program creates them; one dark row turns the palette dark while the window
+// is open (the window must follow), the other before the windows are created. Colour rules of
+// their own (the WCAG measure, colours kept or moved along their hue) come first.
 #include "DesktopTestCase.h"
 
-#include "calc/ProjectSession.h"
+#include "calc/Calculation.h"
+#include "calc/WizardFields.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "reportviews/TExportOptions.h"
@@ -206,7 +208,7 @@ private slots:
                                   "company logo",    "graph chooser",
                                   "e-mail",          "lifetime",
                                   "export options"};
-        for (const char* palette : {"light", "dark", "dark from the start"})
+        for (const char* palette : {"light", "dark after showing", "dark from the start"})
             for (const QString& window : windows)
                 QTest::newRow(qPrintable(window + QStringLiteral(", ") + palette))
                     << window << QString::fromLatin1(palette);
@@ -224,8 +226,6 @@ private slots:
                                                                                  : lightPalette());
         ProgramWindows windows{QStringList()};
         TExportOptions exportOptions(&windows.wizard);
-        if (palette != QLatin1String("light"))
-            QApplication::setPalette(darkPalette());
         // An open fan project, so that the results page shows its amounts.
         Shared.AppType = 1;
         Shared.ProjectActive = true;
@@ -272,6 +272,9 @@ private slots:
             if (label->text().isEmpty() && label->pixmap().isNull() &&
                 label->isVisibleTo(shown.window) && !qobject_cast<QAbstractButton*>(label))
                 label->setText(QStringLiteral("Sample 123"));
+        // The desktop turns dark while the window is open.
+        if (palette == QLatin1String("dark after showing"))
+            QApplication::setPalette(darkPalette());
         QCoreApplication::processEvents();
         checkWindow(shown.window);
         shown.window->hide();
@@ -281,8 +284,11 @@ private:
     static void page(ProgramWindows& windows, int index) {
         windows.wizard.PageControl1->setCurrentIndex(index);
         // A duty cycle that does not add up turns the total red.
-        if (index == 1)
-            windows.wizard.Label50->setText(QStringLiteral("101%"));
+        if (index == 1) {
+            setFieldText(11, QStringLiteral("3"));
+            UpdateDutyTotal();
+            QCOMPARE(ThemeColors::ink(windows.wizard.Label50), ThemeColors::Red);
+        }
     }
 
     static void checkWindow(QWidget* window) {
