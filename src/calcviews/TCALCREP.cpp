@@ -6,6 +6,7 @@
 #include "exchangeviews/TableActions.h"
 #include "help/Help.h"
 #include "reports/Typeface.h"
+#include "widgets/ThemeColors.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -111,9 +112,7 @@ TCALCREP::TCALCREP(QWidget* parent) : QDialog(parent) {
     // First header line: the medium in red, then what the columns below it make up.
     FLOWM = addLabel(this, QStringLiteral("AIR"), FlowColumn, HeaderTop, Qt::AlignLeft);
     FLOWM->setObjectName(QStringLiteral("FLOWM"));
-    QPalette red = FLOWM->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    FLOWM->setPalette(red);
+    ThemeColors::setInk(FLOWM, ThemeColors::Red);
     addLabel(this, QStringLiteral("Annual Operating Time"),
              over(Columns[PercentColumn], Columns[HoursColumn]), HeaderTop, Qt::AlignHCenter);
     addAboveCaption(this, Columns[PowerColumn], QStringLiteral("Operational"));

@@ -3,6 +3,7 @@
 #include "charts/ChartPainter.h"
 #include "charts/EstimationCharts.h"
 #include "core/SharedState.h"
+#include "widgets/ThemeColors.h"
 
 #include <QAccessibleWidget>
 #include <QFrame>
@@ -91,8 +92,9 @@ const char* const Hints[6] = {"Select Area Graph",  "Select Line Graph", "Select
                               "Select Point Graph", "Select Bar Graph",  "Select Fast Line Graph"};
 
 // A small chart of the kind, drawn by the chart painter itself: three series over five
-// points in 3-D, without titles or legend.
-QPixmap kindPicture(int graphType) {
+// points in 3-D, without titles or legend; sharp on a screen of `pixelRatio` device pixels per
+// pixel.
+QPixmap kindPicture(int graphType, qreal pixelRatio) {
     static const SeriesKind kinds[6] = {SeriesKind::Area,  SeriesKind::Line, SeriesKind::HorizBar,
                                         SeriesKind::Point, SeriesKind::Bar,  SeriesKind::FastLine};
     static const double values[3][5] = {{3, 5, 4, 7, 6}, {2, 3, 5, 4, 5}, {1, 2, 2, 3, 2}};
@@ -113,14 +115,21 @@ QPixmap kindPicture(int graphType) {
         }
         model.series << series;
     }
-    // Draw large and scale down: the painter keeps its labels readable at chart size.
-    QPixmap big(PictureWidth * 2, PictureHeight * 2);
+    // Draw large and scale down: the painter keeps its labels readable at chart size. The
+    // chart is laid out at twice the picture's size whatever the screen, and drawn with as many
+    // device pixels as the screen shows.
+    QPixmap big(qRound(PictureWidth * 2 * pixelRatio), qRound(PictureHeight * 2 * pixelRatio));
     big.fill(Qt::white);
     {
         QPainter painter(&big);
-        paintChart(painter, model, QRectF(0, 0, big.width(), big.height()));
+        painter.scale(pixelRatio, pixelRatio);
+        paintChart(painter, model, QRectF(0, 0, PictureWidth * 2, PictureHeight * 2));
     }
-    return big.scaled(PictureWidth, PictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap shown =
+        big.scaled(qRound(PictureWidth * pixelRatio), qRound(PictureHeight * pixelRatio),
+                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(pixelRatio);
+    return shown;
 }
 
 } // namespace
@@ -140,10 +149,7 @@ TGRSEL::TGRSEL(QWidget* parent) : QDialog(parent) {
     auto* upper = new QWidget(this);
     upper->setObjectName(QStringLiteral("Panel1"));
     upper->setGeometry(0, 0, 359, 236);
-    upper->setAutoFillBackground(true);
-    QPalette pal = upper->palette();
-    pal.setColor(QPalette::Window, QColor(217, 233, 251));
-    upper->setPalette(pal);
+    ThemeColors::setSurface(upper, ThemeColors::Surface::ChooserPanel);
 
     const int left0 = 24, gapX = 112, top0 = 14, gapY = 100;
     for (int n = 0; n < 6; ++n) {
@@ -159,7 +165,7 @@ TGRSEL::TGRSEL(QWidget* parent) : QDialog(parent) {
         auto* label = new GraphPicture(n + 1, upper);
         label->setObjectName(QStringLiteral("Picture%1").arg(n + 1));
         label->setGeometry(x, y, PictureWidth, PictureHeight);
-        label->setPixmap(kindPicture(n + 1));
+        label->setPixmap(kindPicture(n + 1, devicePixelRatioF()));
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(QString::fromLatin1(Hints[n]));
         label->setAccessibleName(QString::fromLatin1(Names[n]));
@@ -225,7 +231,16 @@ void TGRSEL::CloseClick() {
     accept();
 }
 
+void TGRSEL::refreshPictures() {
+    // Drawn again for a screen with another pixel ratio (a window moved to another screen).
+    const qreal ratio = devicePixelRatioF();
+    for (int n = 0; n < 6; ++n)
+        if (pictures[n]->pixmap().devicePixelRatio() != ratio)
+            pictures[n]->setPixmap(kindPicture(n + 1, ratio));
+}
+
 void TGRSEL::showEvent(QShowEvent* event) {
+    refreshPictures();
     FormShow();
     QDialog::showEvent(event);
 }

@@ -34,6 +34,7 @@ private:
     void showFrameOfGraphType();
     // A key on the picture of a graph type; true when it was the picture's.
     bool pictureKey(int graphType, int key);
+    void refreshPictures();
 
     std::array<QLabel*, 6> pictures{};
     std::array<QFrame*, 6> frames{};

@@ -8,6 +8,7 @@
 #include "reports/EnergyReport.h"
 #include "reports/ReportOutput.h"
 #include "reports/Typeface.h"
+#include "widgets/ThemeColors.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -65,9 +66,7 @@ TEMAILREPORT::TEMAILREPORT(QWidget* parent) : QDialog(parent) {
     auto* statusCaption = new QLabel(QStringLiteral("Status:"), this);
     MAILSTAT = new QLabel(this);
     MAILSTAT->setObjectName(QStringLiteral("MAILSTAT"));
-    QPalette red = MAILSTAT->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    MAILSTAT->setPalette(red);
+    ThemeColors::setInk(MAILSTAT, ThemeColors::Red);
     CreateMail = new QPushButton(QStringLiteral("Create &E-Mail"), this);
     CreateMail->setObjectName(QStringLiteral("CreateMail"));
     CreateMail->setDefault(true);

@@ -4,6 +4,7 @@
 #include "setup/SetupOptions.h"
 #include "setupwindow/TCLG.h"
 #include "widgets/TLink.h"
+#include "widgets/ThemeColors.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -103,6 +104,10 @@ TMULTIP::TMULTIP(QWidget* parent)
     PageControl->addTab(cxTabSheet3, QStringLiteral("Custom Efficiency"));
     PageControl->addTab(cxTabSheet4, QStringLiteral("Report Layout"));
     PageControl->setCurrentIndex(PreferencesPage);
+    // The pages paint the window's colour themselves, whatever the style makes of a tab's
+    // pane: their texts are made to read on that.
+    for (QWidget* page : {cxTabSheet1, cxTabSheet2, cxTabSheet3, cxTabSheet4})
+        ThemeColors::setSurface(page, ThemeColors::Surface::Window);
 
     GoBack_button = button("GoBack_button", QStringLiteral("&Go Back"), this);
     GoBack_button->setToolTip(QStringLiteral("Go back one page"));

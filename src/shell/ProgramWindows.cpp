@@ -1,12 +1,15 @@
 #include "shell/ProgramWindows.h"
 
 #include "files/ProjectFile.h"
+#include "widgets/ScreenFit.h"
 
 ProgramWindows::ProgramWindows(const QStringList& arguments)
     : form1(arguments), aboutBox(&form1), wizard(&form1), overview(&wizard), welcome(&form1),
       setup(&form1), logo(&form1), selection(&form1), graphChooser(&wizard), guide(&form1),
       mail(&wizard), lifetime(&wizard) {
     setup.CLG = &logo;
+    // Every window fits the screen it is shown on, however small or scaled.
+    ScreenFit::install();
     form1.setSetupCommand([this] { setup.showOnLastPage(); });
     // The status line shows the project name as the user types it in the wizard.
     QObject::connect(&wizard, &TFANFORM::projectNameChanged, &form1, &TForm1::RefreshStatusLine);

@@ -1,5 +1,7 @@
 #include "shell/TAPPSEL2.h"
 
+#include "widgets/ThemeColors.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,18 +20,32 @@ TAPPSEL2::TAPPSEL2(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Margin, Margin, inner, 20);
 
-    // Two large flat buttons that light up under the mouse.
-    const QString flat = QStringLiteral(
-        "QPushButton { background: #f5f8fb; border: 1px solid #c4d3e2; border-radius: 4px; "
-        "color: #0b3d6e; }"
-        "QPushButton:hover, QPushButton:focus { background: #e3edf7; border-color: #1d5c94; }"
-        "QPushButton:pressed { background: #cfe0f0; }");
+    // Two large flat buttons that light up under the mouse, in navy on the palette's colours:
+    // one navy that reads on the button in all its states.
+    const auto flat = [](QPushButton* button) {
+        using S = ThemeColors::Surface;
+        const QPalette base = ThemeColors::basePalette(button);
+        QColor navy = ThemeColors::Navy;
+        for (int pass = 0; pass < 2; ++pass)
+            for (S state : {S::FlatButton, S::FlatButtonHover, S::FlatButtonPressed})
+                navy = ThemeColors::readable(navy, ThemeColors::surface(state, base));
+        return QStringLiteral(
+                   "QPushButton { background: %1; border: 1px solid %2; border-radius: 4px; "
+                   "color: %3; }"
+                   "QPushButton:hover, QPushButton:focus { background: %4; border-color: %5; }"
+                   "QPushButton:pressed { background: %6; }")
+            .arg(ThemeColors::surface(S::FlatButton, base).name(),
+                 ThemeColors::border(S::FlatButton, base).name(), navy.name(),
+                 ThemeColors::surface(S::FlatButtonHover, base).name(),
+                 ThemeColors::border(S::FlatButtonHover, base).name(),
+                 ThemeColors::surface(S::FlatButtonPressed, base).name());
+    };
     const auto application = [&](const QString& name, const QString& text, const QString& hint,
                                  int top, Kind kind) {
         QPushButton* result = startlook::button(this, name, text, hint);
         result->setFlat(true);
         result->setFont(startlook::font(16, true));
-        result->setStyleSheet(flat);
+        ThemeColors::followStyleSheet(result, [result, flat] { return flat(result); });
         result->setGeometry(Margin, top, inner, 70);
         connect(result, &QPushButton::clicked, this, [this, kind] { start(kind); });
         return result;

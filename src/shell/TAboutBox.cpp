@@ -6,6 +6,7 @@
 #include "shell/EnervaneApplication.h"
 #include "widgets/ArtPicture.h"
 #include "widgets/TLink.h"
+#include "widgets/ThemeColors.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -20,11 +21,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About QVN DRV742 Enervane"));
     setFixedSize(500, 387);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
-    setPalette(white);
+    // White with dark grey text, or the palette's paper in a dark theme.
+    ThemeColors::setSurface(this, ThemeColors::Surface::Paper);
+    ThemeColors::setInk(this, ThemeColors::DarkGrey);
 
     ProgramIcon = new ArtPicture(QStringLiteral(":/widgets/art/about.svg"), this);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
@@ -42,7 +41,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     QFont linkFont = URL->font();
     linkFont.setPixelSize(12);
     URL->setFont(linkFont);
-    URL->HoverColor = Qt::red;
+    URL->HoverColor = ThemeColors::LinkHover;
     URL->setToolTip(QStringLiteral("Click here to visit our website"));
     URL->setGeometry(12, 362, 220, 18);
 

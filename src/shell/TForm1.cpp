@@ -15,6 +15,7 @@
 #include "widgets/ArtPicture.h"
 #include "widgets/ModalFocus.h"
 #include "widgets/TLink.h"
+#include "widgets/ThemeColors.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -50,9 +51,7 @@ QAction* command(QObject* owner, const char* name, const QString& caption, const
 }
 
 void setTextColor(QLabel* label, const QColor& color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    ThemeColors::setInk(label, color);
 }
 
 // The document links of the right column, top to bottom: object name, caption, file.
@@ -251,10 +250,8 @@ void TForm1::createToolBar() {
 void TForm1::createClientArea() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    client->setAutoFillBackground(true);
-    QPalette white = client->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    client->setPalette(white);
+    // White, or the palette's own paper in a dark theme.
+    ThemeColors::setSurface(client, ThemeColors::Surface::Paper);
 
     auto* row = new QHBoxLayout(client);
     row->setContentsMargins(0, 0, 0, 0);
@@ -268,8 +265,7 @@ void TForm1::createClientArea() {
     RightColumn = new QWidget(client);
     RightColumn->setObjectName(QStringLiteral("RightColumn"));
     RightColumn->setFixedWidth(239);
-    RightColumn->setAutoFillBackground(true);
-    RightColumn->setPalette(white);
+    ThemeColors::setSurface(RightColumn, ThemeColors::Surface::Paper);
     row->addWidget(RightColumn);
 
     auto* column = new QVBoxLayout(RightColumn);
@@ -282,7 +278,7 @@ void TForm1::createClientArea() {
     titleFont.setPixelSize(26);
     titleFont.setBold(true);
     Title->setFont(titleFont);
-    setTextColor(Title, QColor(0x0b, 0x3d, 0x6e));
+    setTextColor(Title, ThemeColors::Navy);
     column->addWidget(Title);
 
     Memo1 = new QPlainTextEdit(DriveSeriesText, RightColumn);
@@ -290,7 +286,13 @@ void TForm1::createClientArea() {
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setPalette(white);
+    ThemeColors::follow(Memo1, [this] {
+        const QPalette base = ThemeColors::basePalette(Memo1);
+        QPalette paper = Memo1->palette();
+        paper.setColor(QPalette::Base, ThemeColors::surface(ThemeColors::Surface::Paper, base));
+        paper.setColor(QPalette::Text, ThemeColors::text(ThemeColors::Surface::Paper, base));
+        Memo1->setPalette(paper);
+    });
     QFont memoFont(QStringLiteral("Arial"));
     memoFont.setPixelSize(13);
     Memo1->setFont(memoFont);
@@ -302,7 +304,7 @@ void TForm1::createClientArea() {
     headFont.setPixelSize(13);
     headFont.setBold(true);
     documentsTitle->setFont(headFont);
-    setTextColor(documentsTitle, QColor(0x0b, 0x3d, 0x6e));
+    setTextColor(documentsTitle, ThemeColors::Navy);
     column->addWidget(documentsTitle);
 
     QFont linkFont(QStringLiteral("Arial"));
@@ -313,7 +315,7 @@ void TForm1::createClientArea() {
         auto* link = new TLink(QString::fromLatin1(Documents[i].caption), RightColumn);
         link->setObjectName(QString::fromLatin1(Documents[i].name));
         link->setFont(linkFont);
-        link->HoverColor = Qt::red;
+        link->HoverColor = ThemeColors::LinkHover;
         connect(link, &TLink::clicked, this, [this, link] { DocumentLinkClick(link); });
         column->addWidget(link);
         links[i] = link;
@@ -357,7 +359,7 @@ void TForm1::createStatusLine() {
 
     URL = new TLink(line);
     URL->setObjectName(QStringLiteral("URL"));
-    URL->HoverColor = Qt::black;
+    URL->HoverColor = ThemeColors::Black;
     URL->setToolTip(QStringLiteral("Click here to visit our website"));
     panel(URL, 147);
 
@@ -524,7 +526,7 @@ void TForm1::updateCheckFinished(UpdateChecker::Outcome outcome) {
     }
     automaticCheckRunning = false;
     if (outcome == UpdateChecker::Outcome::UpdateAvailable) {
-        setTextColor(STATUSPANEL4, Qt::red);
+        setTextColor(STATUSPANEL4, ThemeColors::Red);
         STATUSPANEL4->setText(AvailableText);
         STATUSPANEL4->setToolTip(QStringLiteral("Click here to download update."));
         STATUSPANEL4->show();
@@ -557,10 +559,10 @@ void TForm1::AutoUpdateClick() {
 void TForm1::RefreshStatusLine() {
     if (Shared.ProjectActive) {
         StatusPanel3->setText(QStringLiteral("Active"));
-        setTextColor(StatusPanel3, Qt::red);
+        setTextColor(StatusPanel3, ThemeColors::Red);
     } else {
         StatusPanel3->setText(QStringLiteral("Not Active"));
-        setTextColor(StatusPanel3, Qt::black);
+        setTextColor(StatusPanel3, QColor()); // the ordinary text colour
     }
     const QString name = projectNameField ? projectNameField->text() : QString();
     StatusPanel1->setText(name.isEmpty() ? QStringLiteral("Project Name: <No Name>")

@@ -2,6 +2,7 @@
 
 #include "core/SharedState.h"
 #include "widgets/TLink.h"
+#include "widgets/ThemeColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,14 +64,20 @@ TGuideIt::TGuideIt(QWidget* parent)
     SampleStep->setObjectName(QStringLiteral("SampleStep"));
     SampleStep->setFont(startlook::font(14, true));
     SampleStep->setAlignment(Qt::AlignCenter);
-    SampleStep->setStyleSheet(QStringLiteral("background: #ffffe1; border: 1px solid #d8d39a;"));
+    ThemeColors::setBoxStyle(SampleStep, ThemeColors::Surface::StepPanel);
     SampleStep->setGeometry(SampleText->geometry().right() + 12, sampleTop, 76, 28);
 
     BottomBar = new QWidget(this);
     BottomBar->setObjectName(QStringLiteral("BottomBar"));
     BottomBar->setAttribute(Qt::WA_StyledBackground);
-    BottomBar->setStyleSheet(
-        QStringLiteral("#BottomBar { background: #eef2f6; border-top: 1px solid #c4d3e2; }"));
+    ThemeColors::setSurface(BottomBar, ThemeColors::Surface::ButtonBar);
+    ThemeColors::followStyleSheet(BottomBar, [this] {
+        using S = ThemeColors::Surface;
+        const QPalette base = ThemeColors::basePalette(BottomBar);
+        return QStringLiteral("#BottomBar { background: %1; border-top: 1px solid %2; }")
+            .arg(ThemeColors::surface(S::ButtonBar, base).name(),
+                 ThemeColors::border(S::ButtonBar, base).name());
+    });
     BottomBar->setGeometry(0, height() - BarHeight, width(), BarHeight);
     auto* buttons = new QHBoxLayout(BottomBar);
     buttons->setContentsMargins(Left, 12, Left, 12);

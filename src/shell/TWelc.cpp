@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "widgets/ArtPicture.h"
+#include "widgets/ThemeColors.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -71,7 +72,7 @@ QFont font(int pixels, bool bold) {
 QLabel* heading(QWidget* parent, const QString& text, int pixels) {
     auto* label = new QLabel(text, parent);
     label->setFont(font(pixels, true));
-    label->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
+    ThemeColors::setInk(label, ThemeColors::Navy);
     return label;
 }
 
@@ -164,7 +165,7 @@ void TWelc::buildIntroductionPage() {
     MakerLabel = new QLabel(MakerName, Panel4);
     MakerLabel->setObjectName(QStringLiteral("MakerLabel"));
     MakerLabel->setFont(startlook::font(15, true));
-    MakerLabel->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
+    ThemeColors::setInk(MakerLabel, ThemeColors::Navy);
     maker->addWidget(MakerLabel);
     maker->addStretch();
     layout->addLayout(maker);

@@ -1,6 +1,7 @@
 #include "widgets/TLink.h"
 
 #include "help/Help.h"
+#include "widgets/ThemeColors.h"
 
 #include <QAccessibleWidget>
 #include <QEnterEvent>
@@ -60,7 +61,7 @@ TLink::TLink(QWidget* parent) : QLabel(parent) {
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);
-    setTextColor(Qt::blue);
+    setTextColor(ThemeColors::LinkBlue);
     // Reachable from the keyboard too: Tab to it, Enter or Space opens it.
     setFocusPolicy(Qt::TabFocus);
     static const bool accessible = [] {
@@ -75,14 +76,12 @@ TLink::TLink(const QString& caption, QWidget* parent) : TLink(parent) {
 }
 
 QColor TLink::textColor() const {
-    return palette().color(QPalette::WindowText);
+    return ThemeColors::ink(this);
 }
 
 void TLink::setTextColor(const QColor& color) {
-    QPalette colors = palette();
-    colors.setColor(QPalette::WindowText, color);
-    colors.setColor(QPalette::Text, color);
-    setPalette(colors);
+    // Shown as given where it reads on the link's background, else lighter or darker.
+    ThemeColors::setInk(this, color);
 }
 
 void TLink::Click() {

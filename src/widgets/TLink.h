@@ -20,6 +20,8 @@ public:
     // Text color while the mouse is over the link.
     QColor HoverColor = Qt::red;
 
+    // The colour asked for; it is shown lighter or darker where it would not read on the
+    // link's background (ThemeColors).
     QColor textColor() const;
     void setTextColor(const QColor& color);
 

@@ -3,6 +3,7 @@
 #include "files/ProjectFile.h"
 #include "widgets/ArtPicture.h"
 #include "widgets/TLink.h"
+#include "widgets/ThemeColors.h"
 #include "wizard/BoundEdit.h"
 
 #include <QHBoxLayout>
@@ -96,7 +97,10 @@ void CustomerPage::addNote() {
     row->setSpacing(4);
     NOTE1 = new QLabel(QStringLiteral("NOTE:"), note);
     NOTE1->setObjectName(QStringLiteral("NOTE1"));
-    NOTE1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    QFont bold = NOTE1->font();
+    bold.setBold(true);
+    NOTE1->setFont(bold);
+    ThemeColors::setInk(NOTE1, ThemeColors::Red);
     NOTE2 = new QLabel(QStringLiteral("Customer information is currently disabled and will not "
                                       "show on the final report, to enable click "),
                        note);

@@ -2,6 +2,7 @@
 
 #include "calc/ChangeSignals.h"
 #include "calc/ControlMethods.h"
+#include "widgets/ThemeColors.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -12,7 +13,7 @@ EnergyEstimationPage::EnergyEstimationPage(QTabWidget* tabs)
     QLabel* flowm = label(this, QString(), 480, 10, 500, 26, Qt::AlignRight | Qt::AlignVCenter);
     keep(PageFLOWM, flowm);
     flowm->setFont(windowFont(15, true));
-    flowm->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
+    ThemeColors::setInk(flowm, ThemeColors::Navy);
 
     QGroupBox* cost = group(this, QStringLiteral("Annual Energy Cost"), 16, 46, 470, 330);
     for (int row = 0; row < 6; ++row) {
@@ -31,7 +32,7 @@ EnergyEstimationPage::EnergyEstimationPage(QTabWidget* tabs)
         label(cost, QStringLiteral("Click control buttons for individual energy estimations"), 14,
               290, 440, 24);
     click->setFont(windowFont());
-    click->setStyleSheet(QStringLiteral("color: grey;"));
+    ThemeColors::setInk(click, ThemeColors::Grey);
 
     QGroupBox* savings =
         group(this, QStringLiteral(" Annual Energy Savings using an QVN DRV742 versus:"), 500, 46,
@@ -124,13 +125,13 @@ void EnergyEstimationPage::showResults() {
         }
         if (widget->isVisibleTo(widget->parentWidget()) != control.visible)
             widget->setVisible(control.visible);
-        const QColor color = control.color == PageColor::Red ? QColor(Qt::red) : QColor(Qt::black);
-        if (widget->palette().color(QPalette::WindowText) != color) {
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::WindowText, color);
-            palette.setColor(QPalette::ButtonText, color);
-            widget->setPalette(palette);
-        }
+        // The application title keeps its navy; the rest is red, or the ordinary text colour
+        // where the page is "black".
+        if (i == PageFLOWM)
+            continue;
+        const QColor color = control.color == PageColor::Red ? ThemeColors::Red : QColor();
+        if (!anyShown || ThemeColors::ink(widget) != color)
+            ThemeColors::setInk(widget, color);
     }
     anyShown = true;
 }

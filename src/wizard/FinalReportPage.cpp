@@ -4,6 +4,7 @@
 #include "reports/ReportOutput.h"
 #include "reportviews/ReportActions.h"
 #include "widgets/ArtPicture.h"
+#include "widgets/ThemeColors.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,17 +45,25 @@ FinalReportPage::FinalReportPage(QTabWidget* tabs)
         box->setGeometry(40, y, 900, 112);
         box->setObjectName(QStringLiteral("ReportAction%1").arg(row + 1));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("#ReportAction%1 { background: #f4f7fb; border: 1px "
-                                          "solid #c9d6e4; border-radius: 6px; }")
-                               .arg(row + 1));
+        // The box's colours are the palette's; its texts read on it (ThemeColors::background).
+        ThemeColors::setSurface(box, ThemeColors::Surface::ActionBox);
+        ThemeColors::followStyleSheet(box, [box] {
+            const QPalette base = ThemeColors::basePalette(box);
+            return QStringLiteral(
+                       "#%1 { background: %2; border: 1px solid %3; border-radius: 6px; }")
+                .arg(box->objectName(),
+                     ThemeColors::surface(ThemeColors::Surface::ActionBox, base).name(),
+                     ThemeColors::border(ThemeColors::Surface::ActionBox, base).name());
+        });
         auto* picture = new ArtPicture(QString::fromLatin1(a.picture), box);
         picture->setGeometry(16, 16, 72, 72);
         QLabel* title = label(box, QString::fromLatin1(a.title), 108, 12, 600, 26);
         title->setFont(windowFont(16, true));
-        title->setStyleSheet(QStringLiteral("color: #0b3d6e;"));
+        ThemeColors::setInk(title, ThemeColors::Navy);
         QLabel* text = label(box, QString::fromLatin1(a.description), 108, 40, 620, 40,
                              Qt::AlignLeft | Qt::AlignTop);
         text->setWordWrap(true);
+        ThemeColors::setInk(text, QColor());
         go[static_cast<std::size_t>(row)] =
             button(box, QString::fromLatin1(a.button), QStringLiteral("GO!"),
                    QString::fromLatin1(a.hint), 770, 34, 100, 44);

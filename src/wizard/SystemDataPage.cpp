@@ -6,6 +6,7 @@
 #include "calc/WizardFields.h"
 #include "charts/EstimationCharts.h"
 #include "chartviews/ChartView.h"
+#include "widgets/ThemeColors.h"
 #include "wizard/BoundEdit.h"
 
 #include <QGroupBox>
@@ -160,7 +161,6 @@ void SystemDataPage::showField(int n) {
 
 void SystemDataPage::showDutyTotal(int total, bool complete) {
     Label50->setText(dutyTotalText(total));
-    QPalette palette = Label50->palette();
-    palette.setColor(QPalette::WindowText, complete ? QColor(Qt::black) : QColor(Qt::red));
-    Label50->setPalette(palette);
+    // Red while the total is wrong, the ordinary text colour when it is 100.
+    ThemeColors::setInk(Label50, complete ? QColor() : ThemeColors::Red);
 }

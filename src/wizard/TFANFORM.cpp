@@ -13,7 +13,9 @@
 #include "setup/SetupOptions.h"
 #include "widgets/ArtPicture.h"
 #include "widgets/ModalFocus.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/TLink.h"
+#include "widgets/ThemeColors.h"
 #include "wizard/CustomerPage.h"
 #include "wizard/EnergyEstimationPage.h"
 #include "wizard/FinalReportPage.h"
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -51,17 +54,29 @@ TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(1000, 680);
+    // On a smaller screen the window fits it and its pages scroll.
+    ScreenFit::allowShrinking(this);
     setFont(WizardPage::windowFont());
     setModal(true);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, 1000, 680);
-    PageControl1->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { width: 150px; height: 30px; border: 1px solid #8aa4c0; "
-        "border-bottom: none; border-top-left-radius: 7px; border-top-right-radius: 7px; "
-        "background: #e4ecf5; margin-right: 2px; }"
-        "QTabBar::tab:selected { background: #ffffff; font-weight: bold; }"));
+    // The tabs alone carry the style sheet: the pages keep the palette's colours.
+    ThemeColors::followStyleSheet(PageControl1->tabBar(), [this] {
+        using S = ThemeColors::Surface;
+        const QPalette base = ThemeColors::basePalette(PageControl1);
+        return QStringLiteral("QTabBar::tab { width: 150px; height: 30px; border: 1px solid %1; "
+                              "border-bottom: none; border-top-left-radius: 7px; "
+                              "border-top-right-radius: 7px; background: %2; color: %3; "
+                              "margin-right: 2px; }"
+                              "QTabBar::tab:selected { background: %4; color: %5; "
+                              "font-weight: bold; }")
+            .arg(ThemeColors::border(S::Tab, base).name(),
+                 ThemeColors::surface(S::Tab, base).name(), ThemeColors::text(S::Tab, base).name(),
+                 ThemeColors::surface(S::SelectedTab, base).name(),
+                 ThemeColors::text(S::SelectedTab, base).name());
+    });
     buildCustomerPage();
     buildSystemPage();
     buildResultsPage();
@@ -252,6 +267,12 @@ bool TFANFORM::event(QEvent* event) {
             set_fields(StoreFields);
     }
     return QDialog::event(event);
+}
+
+void TFANFORM::resizeEvent(QResizeEvent* event) {
+    // The pages fill the window, however large the screen lets it be.
+    PageControl1->setGeometry(rect());
+    QDialog::resizeEvent(event);
 }
 
 void TFANFORM::hideEvent(QHideEvent* event) {

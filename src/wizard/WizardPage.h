@@ -4,20 +4,26 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 // A page of the estimation wizard, added to the wizard's tabs as it is made: the step panel
 // and heading at the top, the navigation buttons at the bottom. The pages lay out their
-// controls at fixed pixels, in the wizard's font.
+// controls at fixed pixels, in the wizard's font. On a screen too small for the wizard the
+// page's controls scroll while the navigation buttons stay in view at the bottom.
 class WizardPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Count = 5;
     static constexpr int Width = 994;     // inside the tabs
     static constexpr int ButtonTop = 596; // the navigation buttons
+    static constexpr int ButtonHeight = 32;
 
     // Page `index` (0 .. 4) as the tab "cxTabSheet<index + 1>", with its step panel, heading
     // and navigation buttons.
@@ -50,7 +56,22 @@ public:
     // The page's first control that Tab reaches (where the focus goes when the page opens),
     // or nullptr.
     QWidget* firstField() const;
+    // The area that scrolls the page's controls on a small screen (objectName PageScroll<n>).
+    QScrollArea* scrollArea() const { return scroller; }
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void addNavigation(int index);
+    // Moves the page's controls (all but the navigation row) onto the scrolled content.
+    void gatherContent();
+    void placeNavigation();
+
+    QScrollArea* scroller = nullptr;
+    QWidget* content = nullptr;
+    QLabel* hint = nullptr;
+    // The navigation buttons and where they were laid out across the page.
+    std::vector<std::pair<QWidget*, int>> navigation;
 };

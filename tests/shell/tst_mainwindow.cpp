@@ -14,6 +14,7 @@
 #include "shell/TForm1.h"
 #include "widgets/ArtPicture.h"
 #include "widgets/TLink.h"
+#include "widgets/ThemeColors.h"
 
 #include <QAction>
 #include <QDialog>
@@ -539,7 +540,9 @@ private slots:
         // Shown as typed: a name that looks like markup is not rendered as markup.
         QCOMPARE(form->StatusPanel1->textFormat(), Qt::PlainText);
         QCOMPARE(form->StatusPanel3->text(), panel3);
-        QCOMPARE(form->StatusPanel3->palette().color(QPalette::WindowText), color);
+        // In that colour, made darker where it would not read on the status line.
+        QCOMPARE(form->StatusPanel3->palette().color(QPalette::WindowText),
+                 ThemeColors::readable(color, ThemeColors::background(form->StatusPanel3)));
     }
 
     void activeProjectWithoutProject() {
@@ -707,7 +710,8 @@ private slots:
         QTRY_VERIFY(form->FlashTimer->isActive());
         QCOMPARE(form->FlashTimer->interval(), 500);
         QVERIFY(form->STATUSPANEL4->isVisible());
-        QCOMPARE(form->STATUSPANEL4->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(form->STATUSPANEL4->palette().color(QPalette::WindowText),
+                 ThemeColors::readable(Qt::red, ThemeColors::background(form->STATUSPANEL4)));
         QCOMPARE(form->STATUSPANEL4->toolTip(), QStringLiteral("Click here to download update."));
         // It blinks: empty, then the notice again.
         QTRY_COMPARE(form->STATUSPANEL4->text(), QString());

@@ -19,6 +19,7 @@
 #include "setup/SetupOptions.h"
 #include "shell/TForm1.h"
 #include "widgets/TLink.h"
+#include "widgets/ThemeColors.h"
 #include "wizard/TFANFORM.h"
 
 #include <QApplication>
@@ -217,7 +218,9 @@ private slots:
         QCOMPARE(textOf("A110"), QStringLiteral("13"));
         QCOMPARE(fake->beeps, 0);
         QCOMPARE(textOf("Label50"), QStringLiteral("112!"));
-        QCOMPARE(child<QLabel>("Label50")->palette().color(QPalette::WindowText), QColor(Qt::red));
+        // Red, made darker where pure red would not read on the page.
+        QCOMPARE(child<QLabel>("Label50")->palette().color(QPalette::WindowText),
+                 ThemeColors::readable(Qt::red, ThemeColors::background(child<QLabel>("Label50"))));
         QCOMPARE(Charts.DutyChart.series.first().color, QColor(Qt::red));
         // Back to a total of 100: the total turns black and the results follow.
         typeAndLeave(14, QStringLiteral("12"));

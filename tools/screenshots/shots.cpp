@@ -1,10 +1,14 @@
 // Writes pictures of the windows for a look at them: the main window, the welcome screen, the
-// application selection and the guide, the program setup's four pages and the company logo
-// dialog, the graph type chooser, the graphs page (3-D, 2-D, with patterns), the wizard's five
-// pages, the calculation overview, the duty import's dialog, the lifetime and emissions window
-// (also in a dark palette), the report preview, the report's three pages (with the lifetime
-// page), the e-mail dialog and the export options of a project, as PNG files. Run it through
-// tools/screenshots.sh, which also writes every graph in every view with enervane-cli.
+// application selection, the guide and the about box, the program setup's
+// four pages and the company logo dialog, the graph type chooser, the graphs page (3-D, 2-D,
+// with patterns), the wizard's five pages, the calculation overview, the duty import's dialog,
+// the lifetime and emissions window (also in a dark palette), the report preview, the report's
+// three pages (with the lifetime page), the e-mail dialog and the export options of a project,
+// as PNG files. Run it through tools/screenshots.sh, which also writes every graph in every
+// view with enervane-cli.
+// With --dark every window is shown in a dark palette (Fusion), as a desktop with a dark theme
+// shows it. The windows fit the screen as the program's do: run it on a small or scaled screen
+// (QT_SCALE_FACTOR, an offscreen screen of a given size) to see them there.
 #include "analysisviews/TLIFE.h"
 #include "calcviews/TCALCREP.h"
 #include "charts/ChartPicture.h"
@@ -23,10 +27,12 @@
 #include "setupwindow/TCLG.h"
 #include "setupwindow/TMULTIP.h"
 #include "shell/TAPPSEL2.h"
+#include "shell/TAboutBox.h"
 #include "shell/TForm1.h"
 #include "shell/TGuideIt.h"
 #include "shell/TWelc.h"
 #include "widgets/ArtPicture.h"
+#include "widgets/ScreenFit.h"
 #include "wizard/TFANFORM.h"
 
 #include <QApplication>
@@ -46,6 +52,23 @@
 
 namespace {
 
+QPalette darkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    return dark;
+}
+
 bool save(QWidget& widget, const QString& fileName) {
     widget.show();
     QEventLoop paint; // let the window lay itself out and paint once
@@ -60,11 +83,17 @@ bool save(QWidget& widget, const QString& fileName) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    const bool dark = args.removeAll(QStringLiteral("--dark")) > 0;
     if (args.size() != 3) {
-        std::fprintf(stderr, "Usage: enervane-shots PROJECT.KSF FOLDER\n");
+        std::fprintf(stderr, "Usage: enervane-shots [--dark] PROJECT.KSF FOLDER\n");
         return 64;
     }
+    if (dark) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(darkPalette());
+    }
+    ScreenFit::install();
     const QString folder = args.at(2);
     QDir().mkpath(folder);
     initProgramArt();
@@ -86,6 +115,8 @@ int main(int argc, char* argv[]) {
         ok = save(selection, folder + QStringLiteral("/select-application.png")) && ok;
         TGuideIt guide;
         ok = save(guide, folder + QStringLiteral("/guide.png")) && ok;
+        TAboutBox about;
+        ok = save(about, folder + QStringLiteral("/about-box.png")) && ok;
     }
     if (const int status = loadAndCalculateProject(args.at(1)))
         return status;
@@ -194,20 +225,7 @@ int main(int argc, char* argv[]) {
 
         // The lifetime window again in a dark palette, as a desktop with a dark theme shows it.
         QApplication::setStyle(QStringLiteral("Fusion"));
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(45, 45, 48));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(30, 30, 32));
-        dark.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Button, QColor(60, 60, 64));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-        dark.setColor(QPalette::HighlightedText, Qt::white);
-        dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-        dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-        dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-        QApplication::setPalette(dark);
+        QApplication::setPalette(darkPalette());
         TLIFE darkLifetime(&wizard);
         ok = save(darkLifetime, folder + QStringLiteral("/lifetime-dark.png")) && ok;
     }
