@@ -1,10 +1,33 @@
 #include "shell/EnervaneApplication.h"
 
+#include <QTimer>
+#include <QWidget>
+
 #include <exception>
 
 namespace {
+
 EnervaneApplication::ErrorHandler installedHandler = nullptr;
-}
+
+class FirstPaintQuit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen) {
+            seen = true;
+            // Queued: the window's children are painted in the same pass first.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool seen = false;
+};
+
+} // namespace
 
 EnervaneApplication::EnervaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -14,6 +37,10 @@ void EnervaneApplication::setErrorHandler(ErrorHandler handler) {
 
 EnervaneApplication::ErrorHandler EnervaneApplication::errorHandler() {
     return installedHandler;
+}
+
+void EnervaneApplication::quitAfterFirstPaint(QWidget* window) {
+    window->installEventFilter(new FirstPaintQuit(window));
 }
 
 bool EnervaneApplication::notify(QObject* receiver, QEvent* event) {
