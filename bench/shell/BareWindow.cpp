@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 class FirstPaintQuit : public QObject {
@@ -19,7 +21,11 @@ protected:
         if (event->type() == QEvent::Paint && !seen) {
             seen = true;
             // Queued: the rest of the window is painted in the same pass first.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("first paint\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }

@@ -3,7 +3,7 @@
 // a menu (bare_window). Each start is a fresh process of the program itself (ENERVANE_PROGRAM)
 // or of the bare program, offscreen, with a settings store of a returning user (no welcome
 // screen, no update check); ENERVANE_QUIT_AFTER_FIRST_PAINT makes each end right after that
-// paint.
+// paint, writing a line the benchmark waits for.
 //
 // BM_StartToFirstPaintSideBySide starts the two in turn, so that both meet the same load of the
 // machine, and reports both times and their ratio (counters enervane_ms, bare_ms, ratio).
@@ -47,20 +47,27 @@ public:
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
 
-    // Milliseconds from the start of the process to its end, or a negative number when it
-    // failed.
+    // Milliseconds from the start of the process to the line it writes after its first
+    // complete paint (its end, the tearing down of its windows, is not counted), or a negative
+    // number when it failed.
     double start(const char* program) const {
         QProcess child;
         child.setProcessEnvironment(environment);
-        child.setStandardOutputFile(QProcess::nullDevice());
         child.setStandardErrorFile(QProcess::nullDevice());
         QElapsedTimer clock;
         clock.start();
         child.start(QString::fromLocal8Bit(program), {});
+        double ms = -1;
+        while (child.waitForReadyRead(30000)) {
+            if (child.readAll().contains("first paint\n")) {
+                ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                break;
+            }
+        }
         if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
             child.exitCode() != 0)
             return -1;
-        return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        return ms;
     }
 
     QTemporaryDir home;

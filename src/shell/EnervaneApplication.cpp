@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -17,8 +18,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen) {
             seen = true;
-            // Queued: the window's children are painted in the same pass first.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // Queued: the window's children are painted in the same pass first. The line tells
+            // a measuring parent the moment, before the windows are torn down.
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("first paint\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
