@@ -1,25 +1,43 @@
 #pragma once
 
-#include <QSvgRenderer>
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
+#include <memory>
+
+class QSvgRenderer;
+
 // A picture of the program's artwork (SVG), drawn centred at the largest size that keeps its
-// proportions. It is redrawn, sharp, whenever the window changes size.
+// proportions. The artwork is read at its first use and drawn once per size and device pixel
+// ratio into a picture that later paints only copy: sharp at any ratio, and redrawn when the
+// widget changes size.
 class ArtPicture : public QWidget {
     Q_OBJECT
 public:
     explicit ArtPicture(const QString& resource, QWidget* parent = nullptr);
+    ~ArtPicture() override;
 
-    bool isLoaded() const { return renderer.isValid(); }
+    bool isLoaded() const;
     // Where the picture is drawn inside the widget.
     QRectF pictureRect() const;
     QSize sizeHint() const override;
+    // How often the artwork has been drawn from its SVG (for tests and benchmarks).
+    int renderCount() const { return renderings; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QSvgRenderer renderer;
+    QSvgRenderer& renderer() const;
+    // The artwork drawn at the current size for a device pixel ratio.
+    const QPixmap& picture(qreal ratio);
+
+    QString resource;
+    mutable std::unique_ptr<QSvgRenderer> svg;
+    QHash<qreal, QPixmap> pictures; // by device pixel ratio, all of the current size
+    int renderings = 0;
 };
 
 // Makes the program's artwork available: the pictures and icons of its windows, below

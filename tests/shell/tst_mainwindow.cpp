@@ -23,8 +23,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -60,6 +62,19 @@ protected:
 
 QByteArray infoFile(const QString& version) {
     return "[Update]\nVersion=" + version.toUtf8() + "\nURL=https://updates.example.com/new\n";
+}
+
+// Pixels of two pictures of one size whose colour or coverage differ noticeably.
+qsizetype differingPixels(const QImage& a, const QImage& b) {
+    qsizetype count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
+                std::abs(qBlue(p) - qBlue(q)) > 16 || std::abs(qAlpha(p) - qAlpha(q)) > 16)
+                ++count;
+        }
+    return count;
 }
 
 bool writeFile(const QString& name, const QByteArray& content = "x") {
@@ -448,6 +463,65 @@ private slots:
         QCOMPARE(form->Calculator->URL, QStringLiteral("calc.exe"));
         QVERIFY(form->DocumentLink->isHidden());
         QVERIFY(form->Picture->isLoaded());
+    }
+
+    // The artwork is drawn from its SVG once per size and device pixel ratio; later paints
+    // copy that picture. At ratio 2 it is drawn at twice the pixels, as sharp as the SVG itself.
+    void artworkIsDrawnOncePerSizeAndRatio() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        ArtPicture* art = form->Picture;
+        QTRY_VERIFY(art->renderCount() >= 1);
+        const int drawn = art->renderCount();
+        art->grab();
+        art->repaint();
+        art->grab();
+        QCOMPARE(art->renderCount(), drawn);
+
+        QPixmap sharp(art->size() * 2);
+        sharp.setDevicePixelRatio(2);
+        sharp.fill(Qt::transparent);
+        art->render(&sharp, QPoint(), QRegion(), {}); // without its background
+        QCOMPARE(art->renderCount(), drawn + 1);
+        art->render(&sharp, QPoint(), QRegion(), {});
+        QCOMPARE(art->renderCount(), drawn + 1);
+        // The same pixels as the SVG drawn directly at twice the size.
+        const QRect where = art->pictureRect().toRect();
+        QImage direct((art->pictureRect().size() * 2).toSize(),
+                      QImage::Format_ARGB32_Premultiplied);
+        direct.fill(Qt::transparent);
+        {
+            QPainter painter(&direct);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QSvgRenderer(QStringLiteral(":/widgets/art/main.svg"))
+                .render(&painter, QRectF(QPointF(0, 0), art->pictureRect().size() * 2));
+        }
+        QImage shown = sharp.toImage()
+                           .copy(QRect(where.topLeft() * 2, direct.size()))
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(1);
+        // Text is hinted a little differently at a scaled painter; a picture drawn at ratio 1
+        // and enlarged differs all along every edge.
+        QPixmap plain(art->size());
+        plain.fill(Qt::transparent);
+        art->render(&plain, QPoint(), QRegion(), {});
+        const QImage enlarged =
+            plain.toImage()
+                .copy(where)
+                .scaled(direct.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const qsizetype sharpMisses = differingPixels(shown, direct);
+        QVERIFY2(sharpMisses < direct.width() * direct.height() / 200,
+                 qPrintable(QString::number(sharpMisses)));
+        QVERIFY(differingPixels(enlarged, direct) > 10 * sharpMisses);
+
+        // A new size is drawn afresh, once.
+        form->resize(form->width() + 120, form->height() + 40);
+        QTRY_VERIFY(art->width() > where.width());
+        art->grab();
+        art->grab();
+        QCOMPARE(art->renderCount(), drawn + 2);
     }
 
     void documentLinks_data() {
