@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowContent.h"
+
 #include <QDialog>
 
 #include <array>
@@ -14,7 +16,9 @@ class QPushButton;
 class TGRSEL : public QDialog {
     Q_OBJECT
 public:
-    explicit TGRSEL(QWidget* parent = nullptr);
+    explicit TGRSEL(QWidget* parent = nullptr, WindowContent content = WindowContent::Built);
+    // Builds the content at its first show.
+    void setVisible(bool visible) override;
 
     // The picture of graph type 1..6 (objectName Picture1 .. Picture6) and its frame.
     QLabel* picture(int graphType) const;
@@ -30,6 +34,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildContent();
+    bool built = false;
     void showFrameOfGraphType();
 
     std::array<QLabel*, 6> pictures{};

@@ -83,13 +83,18 @@ QString shownLines(const QString& stored) {
 
 } // namespace
 
-TMULTIP::TMULTIP(QWidget* parent)
+TMULTIP::TMULTIP(QWidget* parent, WindowContent content)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("MULTIP"));
     setWindowTitle(QStringLiteral("Program Setup"));
     setFixedSize(690, 472);
+    if (content == WindowContent::Built)
+        buildContent();
+}
 
+void TMULTIP::buildContent() {
+    built = true;
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->tabBar()->setStyleSheet(
@@ -131,7 +136,14 @@ TMULTIP::~TMULTIP() {
     // The field that has the focus loses it while the window goes: its exit rule must not run
     // on a window that is no more.
     for (QLineEdit* field : Analysis)
-        field->disconnect(this);
+        if (field)
+            field->disconnect(this);
+}
+
+void TMULTIP::setVisible(bool visible) {
+    if (visible && !built)
+        buildContent();
+    QDialog::setVisible(visible);
 }
 
 QWidget* TMULTIP::buildPreferences() {
@@ -399,6 +411,8 @@ void TMULTIP::showEvent(QShowEvent* event) {
 }
 
 int TMULTIP::showOnPage(int page) {
+    if (!built)
+        buildContent();
     PageControl->setCurrentIndex(page);
     return exec();
 }

@@ -4,8 +4,9 @@
 
 ProgramWindows::ProgramWindows(const QStringList& arguments)
     : form1(arguments), aboutBox(&form1), wizard(&form1), overview(&wizard), welcome(&form1),
-      setup(&form1), logo(&form1), selection(&form1), graphChooser(&wizard), guide(&form1),
-      mail(&wizard), lifetime(&wizard) {
+      setup(&form1, WindowContent::OnFirstShow), logo(&form1), selection(&form1),
+      graphChooser(&wizard, WindowContent::OnFirstShow), guide(&form1, WindowContent::OnFirstShow),
+      mail(&wizard), lifetime(&wizard, WindowContent::OnFirstShow) {
     setup.CLG = &logo;
     form1.setSetupCommand([this] { setup.showOnLastPage(); });
     // The status line shows the project name as the user types it in the wizard.
