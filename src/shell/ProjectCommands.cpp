@@ -26,9 +26,14 @@ const QString NoActiveProjectText =
 
 void TForm1::showProjectState() {
     const QString& fileName = Shared.ProjectCaptionFile;
-    setWindowTitle(fileName.isEmpty()
-                       ? ProgramCaption
-                       : ProgramCaption + QStringLiteral(": ") + QFileInfo(fileName).fileName());
+    const QString caption =
+        fileName.isEmpty() ? ProgramCaption
+                           : ProgramCaption + QStringLiteral(": ") + QFileInfo(fileName).fileName();
+    // The desktop's mark of unsaved changes ("*" after the caption) while the open project
+    // has any; the caption itself is the same either way.
+    const bool modified = Shared.ProjectActive && Shared.ProjectModified;
+    setWindowTitle(modified ? caption + QStringLiteral("[*]") : caption);
+    setWindowModified(modified);
     RefreshStatusLine();
 }
 
@@ -124,9 +129,14 @@ bool TForm1::SavefilebuttonClick() {
                                     platform::Buttons::Ok);
         return false;
     }
-    if (!Shared.ProjectFileName.isEmpty())
-        return WriteProjectFile(Shared.ProjectFileName);
-    return SaveAsLargeButton1Click();
+    if (Shared.ProjectFileName.isEmpty())
+        return SaveAsLargeButton1Click();
+    // Written, the project has no unsaved changes: the caption's mark and the save question
+    // go.
+    if (!WriteProjectFile(Shared.ProjectFileName))
+        return false;
+    projectSaved();
+    return true;
 }
 
 bool TForm1::SaveAsLargeButton1Click() {

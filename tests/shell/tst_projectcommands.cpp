@@ -7,6 +7,7 @@
 #include "SetupStore.h"
 #include "TestEnvironment.h"
 
+#include "calc/ProjectSession.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QWindow>
 #include <QtTest>
 
 #include <cerrno>
@@ -226,14 +228,14 @@ private slots:
                      platform::Buttons::Ok);
         form->SaveProject->trigger();
         QCOMPARE(Shared.ProjectFileName, env->file(QStringLiteral("new.KSF")));
-        // A saved project keeps its name and is written without a dialog; its modified flag
-        // stays (only save as and reading clear it).
+        // A saved project keeps its name and is written without a dialog; written, it is no
+        // longer modified.
         Shared.ProjectModified = true;
         fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
                      platform::Buttons::Ok);
         form->SaveProject->trigger();
         QCOMPARE(fake->fileDialogTitles.size(), 1);
-        QVERIFY(Shared.ProjectModified);
+        QVERIFY(!Shared.ProjectModified);
         // No project: nothing to save.
         Shared.ProjectActive = false;
         fake->expect(platform::Icon::Information, NoActiveProjectText, platform::Buttons::Ok);
@@ -273,17 +275,49 @@ private slots:
         QCOMPARE(wizard.shows, 1);
     }
 
-    // The caption names the file last read: a save under a new name leaves it.
-    void saveAsKeepsTheCaption() {
-        const QString opened = project(QStringLiteral("opened.KSF"));
-        form->OpenProjectFile(opened);
-        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: opened.KSF"));
+    // The caption names the project's file, with the desktop's mark ("*") while it has unsaved
+    // changes: after an edit, gone after a save, and naming the new file after a save under a
+    // new name (also the first save of a new project).
+    void captionNamesTheFileAndMarksChanges() {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const auto shown = [this] { return form->windowHandle()->title(); };
+        form->FAN_ANALYSIS->trigger();
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane"));
+        QVERIFY(!form->isWindowModified());
+        markProjectModified();
+        QVERIFY(form->isWindowModified());
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane*"));
+
+        fake->fileAnswers << env->file(QStringLiteral("first"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        form->SaveProject->trigger(); // never saved: save as
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: first.KSF"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: first.KSF"));
+        QVERIFY(!form->isWindowModified());
+
+        markProjectModified();
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: first.KSF*"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        form->SaveProject->trigger();
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: first.KSF"));
+        QVERIFY(!form->isWindowModified());
+
+        markProjectModified();
         fake->fileAnswers << env->file(QStringLiteral("renamed"));
         fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
                      platform::Buttons::Ok);
         QVERIFY(form->SaveAsLargeButton1Click());
         QCOMPARE(Shared.ProjectFileName, env->file(QStringLiteral("renamed.KSF")));
-        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: opened.KSF"));
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: renamed.KSF"));
+
+        // A closed project has no unsaved changes to mark.
+        markProjectModified();
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: renamed.KSF*"));
+        projectClosed();
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: renamed.KSF"));
     }
 
     // The status line shows the project closed by the save question even when the command
