@@ -11,7 +11,11 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -186,6 +190,38 @@ bool TForm1::FormCloseQuery() {
     // The same question as in front of a command: a window that closes after a failed or
     // cancelled save would lose the work.
     return saveQuestion();
+}
+
+QString TForm1::droppedProjectFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().constFirst();
+    if (!url.isLocalFile())
+        return {};
+    const QFileInfo file(url.toLocalFile());
+    if (file.suffix().compare(ProjectExtension.mid(1), Qt::CaseInsensitive) != 0 || !file.isFile())
+        return {};
+    return file.absoluteFilePath();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedProjectFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!droppedProjectFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString fileName = droppedProjectFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Once the drop is over: the save question and the wizard are modal, and the program the
+    // file came from must not wait for them.
+    QTimer::singleShot(0, this, [this, fileName] { OpenProjectFile(fileName); });
 }
 
 void TForm1::AddRecentFile(const QString& fileName) {

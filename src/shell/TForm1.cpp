@@ -76,6 +76,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QVN DRV742 Enervane"));
     setWindowIcon(QIcon(QStringLiteral(":/widgets/art/enervane.svg")));
+    setAcceptDrops(true);
 
     REGIST = new TReg(this);
     REGIST->setObjectName(QStringLiteral("REGIST"));

@@ -16,8 +16,12 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 #include <QWindow>
 #include <QtTest>
 
@@ -26,6 +30,16 @@
 #include <memory>
 
 namespace {
+
+// Drags data onto a window and drops it there, as the desktop does: the drop goes to the
+// window that took the drag. True when the window took the drop.
+bool dragAndDrop(QWidget* window, const QMimeData* data) {
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+}
 
 // A window of the program that runs a script instead of waiting for the user.
 class ScriptedDialog : public QDialog {
@@ -41,6 +55,11 @@ public:
 };
 
 const QString SaveQuestion = QStringLiteral("Save active project?");
+
+bool writeFile(const QString& name, const QByteArray& content = "x") {
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
 
 } // namespace
 
@@ -318,6 +337,70 @@ private slots:
         QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: renamed.KSF*"));
         projectClosed();
         QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: renamed.KSF"));
+    }
+
+    // Only one existing local project file is taken from a drop.
+    void droppedProjectFile_data() {
+        QTest::addColumn<QStringList>("files"); // below the test's folder; "*" a web address
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("project") << QStringList{"Plant.KSF"} << true;
+        QTest::newRow("lower-case extension") << QStringList{"plant.ksf"} << true;
+        QTest::newRow("two projects") << QStringList{"Plant.KSF", "plant.ksf"} << false;
+        QTest::newRow("other file") << QStringList{"notes.txt"} << false;
+        QTest::newRow("missing project") << QStringList{"gone.KSF"} << false;
+        QTest::newRow("folder named like one") << QStringList{"folder.KSF"} << false;
+        QTest::newRow("web address") << QStringList{"*"} << false;
+    }
+    void droppedProjectFile() {
+        QFETCH(QStringList, files);
+        QFETCH(bool, taken);
+        project(QStringLiteral("Plant.KSF"));
+        project(QStringLiteral("plant.ksf"));
+        QVERIFY(writeFile(env->file(QStringLiteral("notes.txt"))));
+        QVERIFY(QDir().mkpath(env->file(QStringLiteral("folder.KSF"))));
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls << (file == QLatin1String("*") ? QUrl(QStringLiteral("https://example.com/a.KSF"))
+                                                : QUrl::fromLocalFile(env->file(file)));
+        QMimeData data;
+        data.setUrls(urls);
+        QCOMPARE(TForm1::droppedProjectFile(&data), taken ? env->file(files.first()) : QString());
+
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+    }
+
+    // A project file dropped on the main window opens as a recent file does: the save question
+    // first, then the file and its wizard; the recent files stay as they are.
+    void droppedProjectOpens() {
+        QVERIFY(form->acceptDrops());
+        const QString plant = project(QStringLiteral("Dropped Plant.KSF"), QStringLiteral("PUMP"));
+        modifiedProject();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(plant)});
+        fake->expect(platform::Icon::Information, SaveQuestion, platform::Buttons::YesNoCancel,
+                     platform::Answer::No);
+        QVERIFY(dragAndDrop(form.get(), &data));
+        QTRY_COMPARE(Shared.ProjectFileName, plant);
+        QCOMPARE(Shared.AppType, 2);
+        QVERIFY(!Shared.ProjectModified);
+        QCOMPARE(wizard.shows, 1);
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: Dropped Plant.KSF"));
+        QCOMPARE(stored(QStringLiteral("H1")), QStringLiteral("<missing>"));
+
+        // Cancel at the save question keeps the open project.
+        markProjectModified();
+        const QString other = project(QStringLiteral("Other.KSF"));
+        data.setUrls({QUrl::fromLocalFile(other)});
+        fake->expect(platform::Icon::Information, SaveQuestion, platform::Buttons::YesNoCancel,
+                     platform::Answer::Cancel);
+        QVERIFY(dragAndDrop(form.get(), &data));
+        QTRY_VERIFY(fake->allShown());
+        QCOMPARE(Shared.ProjectFileName, plant);
+        QVERIFY(Shared.ProjectActive);
+        QCOMPARE(wizard.shows, 1);
     }
 
     // The status line shows the project closed by the save question even when the command
