@@ -104,6 +104,7 @@ void TForm1::OpenfilebuttonClick() {
     const QString name =
         platform::desktop().openFileName(QStringLiteral("Open QVN DRV742 Enervane File"), folder,
                                          QStringLiteral("QVN Energy Files (*.KSF)"));
+    rememberDialogFolder(name);
     if (name.isEmpty() || !ReadProjectFile(name, ParameterTableKind::Shadow, ReadMode::CheckOnly) ||
         !ReadProjectFile(name, ParameterTableKind::Live, ReadMode::Load))
         return;
@@ -154,6 +155,7 @@ bool TForm1::SaveAsLargeButton1Click() {
         QStringLiteral("Save QVN Energy File File"),
         QDir(folder).filePath(exportBaseNameOf(Shared.ProjectFileName)),
         QStringLiteral("QVN Energy File Files (*.KSF)"), QString());
+    rememberDialogFolder(name);
     bool written = false;
     if (!name.isEmpty()) {
         // The extension is the part of the file name from its last point on.

@@ -403,6 +403,43 @@ private slots:
         QCOMPARE(wizard.shows, 1);
     }
 
+    // The open, save and export dialogs start in the folder a dialog was last used in, kept in
+    // the settings store for the next run; a folder that is gone is passed over.
+    void dialogsStartInTheFolderUsedLast() {
+        QVERIFY(QDir().mkpath(env->file(QStringLiteral("plans"))));
+        QVERIFY(QDir().mkpath(env->file(QStringLiteral("archive"))));
+        const QString plan = writeDefaultProject(env->file(QStringLiteral("plans/Line 4.KSF")),
+                                                 QStringLiteral("FAN"));
+        fake->fileAnswers << plan;
+        form->OpenProject->trigger();
+        QCOMPARE(fake->fileDialogFolders.last(), QDir::homePath()); // nothing kept yet
+        QCOMPARE(storedSetting(QStringLiteral("DESKTOP"), QStringLiteral("LASTFOLDER")),
+                 env->file(QStringLiteral("plans")));
+
+        // Save As into another folder; the next dialog starts there.
+        fake->fileAnswers << env->file(QStringLiteral("archive/Line 4 copy"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        QVERIFY(form->SaveAsLargeButton1Click());
+        QCOMPARE(fake->fileDialogFolders.last(), env->file(QStringLiteral("plans/Line 4")));
+        fake->fileAnswers << QString(); // cancelled
+        form->OpenProject->trigger();
+        QCOMPARE(fake->fileDialogFolders.last(), env->file(QStringLiteral("archive")));
+
+        // The next run, with another project open, starts there too.
+        form = std::make_unique<TForm1>();
+        Shared.ProjectFileName = plan;
+        fake->fileAnswers << QString();
+        form->OpenfilebuttonClick();
+        QCOMPARE(fake->fileDialogFolders.last(), env->file(QStringLiteral("archive")));
+        // Gone: the open project's folder.
+        QVERIFY(QDir(env->file(QStringLiteral("archive"))).removeRecursively());
+        fake->fileAnswers << QString();
+        form->OpenfilebuttonClick();
+        QCOMPARE(fake->fileDialogFolders.last(), env->file(QStringLiteral("plans")));
+        QCOMPARE(fake->fileDialogFolders.size(), 5);
+    }
+
     // The status line shows the project closed by the save question even when the command
     // then stops: here at a recent file that is gone.
     void statusLineFollowsTheClosedProject() {

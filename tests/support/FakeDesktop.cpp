@@ -41,22 +41,23 @@ platform::Answer FakeDesktop::message(platform::Icon icon, const QString& text,
     return platform::Answer::Cancel;
 }
 
-QString FakeDesktop::nextFileAnswer(const QString& title) {
+QString FakeDesktop::nextFileAnswer(const QString& title, const QString& folder) {
     fileDialogTitles << title;
+    fileDialogFolders << folder;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-QString FakeDesktop::openFileName(const QString& title, const QString&, const QString&) {
-    return nextFileAnswer(title);
+QString FakeDesktop::openFileName(const QString& title, const QString& folder, const QString&) {
+    return nextFileAnswer(title, folder);
 }
 
-QString FakeDesktop::saveFileName(const QString& title, const QString&, const QString&,
+QString FakeDesktop::saveFileName(const QString& title, const QString& folder, const QString&,
                                   const QString&) {
-    return nextFileAnswer(title);
+    return nextFileAnswer(title, folder);
 }
 
-QString FakeDesktop::openPictureName(const QString& title, const QString&) {
-    return nextFileAnswer(title);
+QString FakeDesktop::openPictureName(const QString& title, const QString& folder) {
+    return nextFileAnswer(title, folder);
 }
 
 bool FakeDesktop::printDialog(QPrinter* printer) {

@@ -64,6 +64,7 @@ public:
     QList<int> endedWith;
     QStringList fileAnswers; // answers of open/save/picture dialogs, in order
     QStringList fileDialogTitles;
+    QStringList fileDialogFolders; // the folder (or folder and name) each dialog started in
     QList<bool> printAnswers;
     int printDialogs = 0;
     // When set, runs on the printer of every print dialog before it answers (printIntoFile in
@@ -83,7 +84,7 @@ public:
     QString programDir;
 
 private:
-    QString nextFileAnswer(const QString& title);
+    QString nextFileAnswer(const QString& title, const QString& folder);
     QList<Expected> expected;
     bool acceptAll = false;
     platform::Answer acceptAllAnswer = platform::Answer::Ok;
