@@ -158,6 +158,9 @@ private:
     void createTimers();
     void restoreBarLayout();
     void saveBarLayout();
+    // The window's size and place of the last run, where it still fits a screen.
+    void restorePlacement();
+    void savePlacement();
 
     void Timer1Timer();
     void CheckUpdateStartTimerTimer();

@@ -2,6 +2,7 @@
 #include "FakeDesktop.h"
 #include "HandWrittenProject.h"
 #include "LoopbackHttpServer.h"
+#include "SetupStore.h"
 #include "TestEnvironment.h"
 #include "calc/CalcResults.h"
 #include "calc/InputBinding.h"
@@ -19,12 +20,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTest>
@@ -434,6 +437,83 @@ private slots:
         form = std::make_unique<TForm1>();
         QCOMPARE(form->toolBarArea(form->EnergyEstimator), Qt::TopToolBarArea);
         QVERIFY(!form->EnergyEstimator->isHidden());
+    }
+
+    // The main window's size and place come back at the next run (a window of its own in
+    // the store's "DESKTOP" section); maximized, it comes back maximized over the size it had.
+    void placementComesBackNextRun() {
+        store.WriteString(QStringLiteral("PROGRAM"), QStringLiteral("L8"), QStringLiteral("0"));
+        store.WriteString(QStringLiteral("PROGRAM"), QStringLiteral("L6"), QStringLiteral("0"));
+        store.WriteString(QStringLiteral("PRG"), QStringLiteral("RS"), QStringLiteral("0"));
+        form = std::make_unique<TForm1>();
+        showForm();
+        const QRect free = form->screen()->availableGeometry();
+        const QRect moved(free.x() + 20, free.y() + 15, 700, 500);
+        form->setGeometry(moved);
+        QTRY_COMPARE(form->geometry(), moved);
+        form->close();
+        QCOMPARE(storedSetting(QStringLiteral("DESKTOP"), QStringLiteral("MAINWINDOW")),
+                 QStringLiteral("%1 %2 %3 %4 0")
+                     .arg(moved.x())
+                     .arg(moved.y())
+                     .arg(moved.width())
+                     .arg(moved.height()));
+
+        form = std::make_unique<TForm1>();
+        QCOMPARE(form->geometry(), moved);
+        showForm();
+        QCOMPARE(form->geometry(), moved);
+        form->showMaximized();
+        QTRY_VERIFY(form->isMaximized());
+        const int writes = TCustomRegistry::writeCount();
+        form->close();
+        QVERIFY(storedSetting(QStringLiteral("DESKTOP"), QStringLiteral("MAINWINDOW"))
+                    .endsWith(QLatin1String(" 1")));
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 1); // nothing else changed
+
+        form = std::make_unique<TForm1>();
+        showForm();
+        QTRY_VERIFY(form->isMaximized());
+        form->showNormal();
+        QTRY_COMPARE(form->geometry(), moved);
+    }
+
+    // A stored place that is damaged, absurd or on no screen leaves the window centred at its
+    // own size.
+    void damagedPlacementIsIgnored_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("four numbers") << "10 10 900 700";
+        QTest::newRow("tiny") << "10 10 20 20 0";
+        QTest::newRow("huge") << "0 0 90000 90000 0";
+        QTest::newRow("plus sign") << "+10 10 900 700 0";
+        QTest::newRow("tab") << "10\t10 900 700 0";
+        QTest::newRow("maximized 2") << "10 10 900 700 2";
+        QTest::newRow("on no screen") << "-9000 -9000 900 700 0";
+    }
+    void damagedPlacementIsIgnored() {
+        QFETCH(QString, stored);
+        form = std::make_unique<TForm1>();
+        const QRect centred = form->geometry();
+        form.reset();
+        store.WriteString(QStringLiteral("DESKTOP"), QStringLiteral("MAINWINDOW"), stored);
+        form = std::make_unique<TForm1>();
+        QCOMPARE(form->geometry(), centred);
+        QVERIFY(!(form->windowState() & Qt::WindowMaximized));
+    }
+
+    // Larger than the screen: it fits the screen's free area.
+    void placementFitsTheScreen() {
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        store.WriteString(QStringLiteral("DESKTOP"), QStringLiteral("MAINWINDOW"),
+                          QStringLiteral("%1 %2 %3 %4 0")
+                              .arg(free.x() + 40)
+                              .arg(free.y() + 30)
+                              .arg(free.width() + 300)
+                              .arg(free.height() + 200));
+        form = std::make_unique<TForm1>();
+        QVERIFY(free.contains(form->geometry()));
+        QCOMPARE(form->width(), free.width());
     }
 
     void rightColumn() {
