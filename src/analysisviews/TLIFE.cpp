@@ -182,9 +182,9 @@ QWidget* TLIFE::buildInputs() {
         field->setValidator(new InputFilter(entry, field));
         field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-00000.00")));
         const QString range =
-            entry.rangeText() + (entry.decimals == 0
-                                     ? QStringLiteral(", whole")
-                                     : QStringLiteral(", %1 decimals").arg(entry.decimals));
+            entry.rangeAndUnitText() + (entry.decimals == 0
+                                            ? QStringLiteral(", whole")
+                                            : QStringLiteral(", %1 decimals").arg(entry.decimals));
         field->setToolTip(range);
         field->setAccessibleName(text.label.chopped(1) + QStringLiteral(", ") + text.unit);
         field->setAccessibleDescription(range);

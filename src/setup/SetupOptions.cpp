@@ -97,6 +97,11 @@ QString curveFieldText(double value) {
     return formatFixed(value, 3).left(10);
 }
 
+QString curveRangeText() {
+    return formatFixedShort(CurveMinimum, 3) + QStringLiteral(" to ") +
+           formatFixedShort(CurveMaximum, 3) + QStringLiteral(" (share, 1 is 100 %)");
+}
+
 QString analysisFieldName(int input) {
     return analysisInput(input).setting().keyText();
 }
@@ -116,7 +121,8 @@ bool readCurveValue(const TCustomRegistry& store, const Setting& entry, double* 
     // A curve field can only hold 0 to 1: anything else in the store was not written by the
     // program and counts as malformed.
     double number = 0;
-    if (!parseWellFormedNumber(readSetting(store, entry), &number) || number < 0 || number > 1)
+    if (!parseWellFormedNumber(readSetting(store, entry), &number) || number < CurveMinimum ||
+        number > CurveMaximum)
         return false;
     *value = number;
     return true;
@@ -285,10 +291,10 @@ void MULTEXIT(QString& fieldText) {
     // The same reading as the wizard's number fields: a number beyond a double's range is the
     // largest double, so it becomes 1 like any other number above 1.
     double value = fieldNumber(fieldText);
-    if (value > 1)
-        value = 1;
-    else if (!(value >= 0))
-        value = 0;
+    if (value > CurveMaximum)
+        value = CurveMaximum;
+    else if (!(value >= CurveMinimum))
+        value = CurveMinimum;
     fieldText = curveFieldText(value);
 }
 

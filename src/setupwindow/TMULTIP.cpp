@@ -204,6 +204,7 @@ QLineEdit* TMULTIP::curveField(int curve, int point, QWidget* parent) {
     field->setMaxLength(10);
     field->setFixedWidth(70);
     field->setAlignment(Qt::AlignRight);
+    field->setToolTip(curveRangeText());
     field->installEventFilter(this);
     Curves[static_cast<std::size_t>(curve)][static_cast<std::size_t>(point)] = field;
     return field;
@@ -375,7 +376,7 @@ QGroupBox* TMULTIP::buildLifetime(QWidget* page) {
         field->setFixedWidth(70);
         field->setAlignment(Qt::AlignRight);
         field->setValidator(new AnalysisFieldFilter(entry, field));
-        field->setToolTip(entry.rangeText());
+        field->setToolTip(entry.rangeAndUnitText());
         field->setAccessibleDescription(entry.rangeText());
         connect(field, &QLineEdit::editingFinished, this,
                 [this, input] { leaveAnalysisField(input); });
