@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -54,7 +55,7 @@ TFANFORM::TFANFORM(QWidget* parent) : QDialog(parent) {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, 1000, 680);
-    PageControl1->setStyleSheet(QStringLiteral(
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral(
         "QTabBar::tab { width: 150px; height: 30px; border: 1px solid #8aa4c0; "
         "border-bottom: none; border-top-left-radius: 7px; border-top-right-radius: 7px; "
         "background: #e4ecf5; margin-right: 2px; }"
