@@ -4,14 +4,17 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <future>
 #include <memory>
+#include <vector>
 
 class QSvgRenderer;
 
 // A picture of the program's artwork (SVG), drawn centred at the largest size that keeps its
 // proportions. The artwork is read at its first use and drawn once per size and device pixel
 // ratio into a picture that later paints only copy: sharp at any ratio, and redrawn when the
-// widget changes size.
+// widget changes size. The first picture is drawn on a thread of its own as soon as the
+// widget is shown, while its window is still being shown.
 class ArtPicture : public QWidget {
     Q_OBJECT
 public:
@@ -28,14 +31,24 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QSvgRenderer& renderer() const;
     // The artwork drawn at the current size for a device pixel ratio.
     const QPixmap& picture(qreal ratio);
 
+    // A picture being drawn ahead of the first paint.
+    struct Drawing {
+        QSizeF size;
+        qreal ratio;
+        std::future<QImage> image;
+    };
+
     QString resource;
     mutable std::unique_ptr<QSvgRenderer> svg;
+    std::vector<Drawing> ahead;
+    bool painted = false;
     QHash<qreal, QPixmap> pictures; // by device pixel ratio, all of the current size
     int renderings = 0;
 };
