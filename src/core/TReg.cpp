@@ -151,7 +151,8 @@ bool TCustomRegistry::Open() {
 #ifdef Q_OS_WIN
     auto store = settings();
     opened = store->status() == QSettings::NoError &&
-             (key.isEmpty() || store->childGroups().contains(groupName(key)));
+             (key.isEmpty() ? QFileInfo::exists(storeFileName())
+                            : store->childGroups().contains(groupName(key)));
 #else
     const QMutexLocker lock(&storeFilesLock);
     const StoreFile* file = currentStoreFile(storeFileName());
