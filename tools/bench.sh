@@ -92,9 +92,12 @@ FAMILIES = [
      "bench/shell: under 200 ms (earlier: 40 ms)"),
     (r"^BM_CreateAndShowWindows/4000000$", "the same with a 4 MB file that is no store", 200,
      "bench/shell: under 200 ms (earlier: 9 ms)"),
-    (r"^BM_StartToFirstPaintBareQt$", "a bare Qt program: process start to first paint", None,
-     ""),
+    (r"^BM_StartToFirstPaintBareQt$",
+     "a bare Qt program (main window with a menu): process start to first paint", None, ""),
     (r"^BM_StartToFirstPaintEnervane$", "the program: process start to first paint", None, ""),
+    (r"^BM_StartToFirstPaintSideBySide$",
+     "the program and the bare Qt program started in turn (time: the program's)", None,
+     "goal: the program within 2 times the bare program (earlier: 2.6-3.9 times)"),
     (r"^BM_RecalculateOnResultsPage$", "wizard recalculation, results page shown", None,
      "earlier: 0.14 ms"),
     (r"^BM_RecalculateOnGraphsPage$", "wizard recalculation, graphs page shown", None,
@@ -118,7 +121,7 @@ def shown(ms):
     return f"{ms * 1000:.1f} µs"
 
 
-rows, medians = [], {}
+rows, medians, side_by_side = [], {}, {}
 for path in sorted(glob.glob(os.path.join(results, "*.json"))):
     program = os.path.basename(path)[:-5]
     if os.path.getsize(path) == 0:
@@ -132,6 +135,8 @@ for path in sorted(glob.glob(os.path.join(results, "*.json"))):
         name = re.sub(r"/(repeats|iterations):\d+|/real_time|/manual_time", "", b["run_name"])
         ms = b["real_time"] * TO_MS[b["time_unit"]]
         medians[name] = ms
+        if name == "BM_StartToFirstPaintSideBySide":
+            side_by_side = {k: b[k] for k in ("enervane_ms", "bare_ms", "ratio") if k in b}
         counters = {k: v for k, v in b.items() if k in
                     ("peak_rss_MB", "peak_rss_MB_after", "KiB", "messages")}
         what, goal, source = family(name)
@@ -158,6 +163,14 @@ except OSError:
 qt = subprocess.run(["qtpaths6", "--qt-version"], capture_output=True, text=True).stdout.strip()
 compiler = subprocess.run(["c++", "--version"], capture_output=True, text=True).stdout
 compiler = compiler.splitlines()[0] if compiler else "unknown"
+
+
+def start_ratio():
+    # Both started in turn in one benchmark, so that they met the same load.
+    if len(side_by_side) == 3:
+        return (f"| {shown(side_by_side['enervane_ms'])} | {shown(side_by_side['bare_ms'])} | "
+                f"{side_by_side['ratio']:.1f} |")
+    return ratio("BM_StartToFirstPaintEnervane", "BM_StartToFirstPaintBareQt")
 
 
 def ratio(ours, bare):
@@ -193,8 +206,8 @@ lines += [
     "",
     "| What | Enervane | Bare Qt | Ratio |",
     "|---|---:|---:|---:|",
-    "| Process start to the first paint of the main window (the bare program shows an empty"
-    " main window) " + ratio("BM_StartToFirstPaintEnervane", "BM_StartToFirstPaintBareQt"),
+    "| Process start to the first complete paint of the main window (the bare program shows"
+    " a main window with a menu; both started in turn; goal: within 2 times) " + start_ratio(),
     "| Writing the two-page report as PDF (the bare program writes only the same texts) "
     + ratio("BM_WritePdf", "BM_WritePdfBareQt"),
     "",

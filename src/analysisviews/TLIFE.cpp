@@ -83,14 +83,20 @@ QString chartSummary(const ChartModel& chart) {
 
 } // namespace
 
-TLIFE::TLIFE(QWidget* parent) : QDialog(parent) {
+TLIFE::TLIFE(QWidget* parent, WindowContent content) : QDialog(parent) {
     setObjectName(QStringLiteral("TLIFE"));
     setWindowTitle(QStringLiteral("Lifetime and Emissions"));
     setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint) &
                    ~Qt::WindowContextHelpButtonHint);
     setModal(true);
     setFont(programFont(13));
+    resize(980, 540);
+    if (content == WindowContent::Built)
+        buildContent();
+}
 
+void TLIFE::buildContent() {
+    built = true;
     FLOWM = new QLabel(this);
     FLOWM->setObjectName(QStringLiteral("FLOWM"));
     FLOWM->setFont(programFont(15, true));
@@ -130,7 +136,6 @@ TLIFE::TLIFE(QWidget* parent) : QDialog(parent) {
     layout->addWidget(LIFETABLE);
     layout->addWidget(LifetimeChart, 1);
     layout->addLayout(buttons);
-    resize(980, 540);
 
     // The inputs in their order, then the table and the buttons.
     QWidget* previous = Inputs[0];
@@ -152,8 +157,15 @@ TLIFE::~TLIFE() {
     // The field that has the focus loses it while the window goes: nothing of the window may
     // run then.
     for (QLineEdit* field : Inputs)
-        field->disconnect(this);
+        if (field)
+            field->disconnect(this);
     changeSignals().disconnect(this);
+}
+
+void TLIFE::setVisible(bool visible) {
+    if (visible && !built)
+        buildContent();
+    QDialog::setVisible(visible);
 }
 
 QWidget* TLIFE::buildInputs() {
@@ -171,9 +183,9 @@ QWidget* TLIFE::buildInputs() {
         field->setValidator(new InputFilter(entry, field));
         field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-00000.00")));
         const QString range =
-            entry.rangeText() + (entry.decimals == 0
-                                     ? QStringLiteral(", whole")
-                                     : QStringLiteral(", %1 decimals").arg(entry.decimals));
+            entry.rangeAndUnitText() + (entry.decimals == 0
+                                            ? QStringLiteral(", whole")
+                                            : QStringLiteral(", %1 decimals").arg(entry.decimals));
         field->setToolTip(range);
         field->setAccessibleName(text.label.chopped(1) + QStringLiteral(", ") + text.unit);
         field->setAccessibleDescription(range);
@@ -256,12 +268,14 @@ void TLIFE::FormShow() {
 
 void TLIFE::done(int result) {
     for (int input = 0; input < AnalysisInputCount; ++input)
-        if (Inputs[static_cast<std::size_t>(input)]->hasFocus())
+        if (built && Inputs[static_cast<std::size_t>(input)]->hasFocus())
             inputExit(input);
     QDialog::done(result);
 }
 
 void TLIFE::inputExit(int input) {
+    if (!built)
+        return;
     if (input < 0 || input >= AnalysisInputCount)
         return;
     const AnalysisInput& entry = analysisInput(input);
@@ -286,6 +300,8 @@ void TLIFE::inputExit(int input) {
 }
 
 void TLIFE::showFigures() {
+    if (!built)
+        return; // shown at the first show
     const int app = Shared.AppType;
     const bool project = app == 1 || app == 2;
     LifetimeResult lifetime;

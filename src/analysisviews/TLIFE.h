@@ -2,6 +2,7 @@
 
 #include "charts/ChartModel.h"
 #include "core/AnalysisInputs.h"
+#include "widgets/WindowContent.h"
 
 #include <QDialog>
 
@@ -21,7 +22,7 @@ class QTableWidget;
 class TLIFE : public QDialog {
     Q_OBJECT
 public:
-    explicit TLIFE(QWidget* parent = nullptr);
+    explicit TLIFE(QWidget* parent = nullptr, WindowContent content = WindowContent::Built);
     ~TLIFE() override;
 
     std::array<QLineEdit*, AnalysisInputCount> Inputs{}; // by AnalysisInputId
@@ -43,6 +44,9 @@ public:
     void showFigures();
     void HelpButtonClick();
 
+    // Builds the content at its first show.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     // Closing leaves the field being edited first, so that a value typed counts.
@@ -50,6 +54,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void buildContent();
+    bool built = false;
     QWidget* buildInputs();
     void buildTable();
 

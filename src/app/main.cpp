@@ -21,6 +21,10 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(ENERVANE_APP_ID));
 
     ProgramWindows windows(QCoreApplication::arguments().mid(1));
+    // For measuring the start (bench/shell/bench_startup): the program ends right after the
+    // main window's first complete paint.
+    if (qEnvironmentVariableIsSet("ENERVANE_QUIT_AFTER_FIRST_PAINT"))
+        app.quitAfterFirstPaint(&windows.form1);
     windows.form1.show();
     return EnervaneApplication::exec();
 }

@@ -62,8 +62,13 @@ void projectSavedAs(const QString& fileName) {
     rememberRecentFile(fileName);
     changeProject([&] {
         Shared.ProjectFileName = fileName;
+        Shared.ProjectCaptionFile = fileName;
         Shared.ProjectModified = false;
     });
+}
+
+void projectSaved() {
+    changeProject([] { Shared.ProjectModified = false; });
 }
 
 void projectClosed() {

@@ -16,9 +16,12 @@ void projectStarted(int kind);
 // names. A fan or pump file (fileAppType 1 or 2) sets the application; any other kind leaves
 // the application as it was.
 void projectOpened(const QString& fileName, int fileAppType);
-// The project was written under a new name: it goes to the top of the recent files and is no
-// longer modified. The caption keeps the file it named.
+// The project was written under a new name: it goes to the top of the recent files, is no
+// longer modified, and the caption names the new file (also after the first save of a new
+// project).
 void projectSavedAs(const QString& fileName);
+// The project was written to its file: it is no longer modified.
+void projectSaved();
 // No project is active any more (the question in front of a command or at the close). Its
 // file name stays.
 void projectClosed();

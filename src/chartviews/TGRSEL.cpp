@@ -134,7 +134,7 @@ QPixmap kindPicture(int graphType, qreal pixelRatio) {
 
 } // namespace
 
-TGRSEL::TGRSEL(QWidget* parent) : QDialog(parent) {
+TGRSEL::TGRSEL(QWidget* parent, WindowContent content) : QDialog(parent) {
     static const bool accessible = [] {
         QAccessible::installFactory(graphPictureAccessible);
         return true;
@@ -145,7 +145,12 @@ TGRSEL::TGRSEL(QWidget* parent) : QDialog(parent) {
     setFixedSize(359, 283);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
                    ~Qt::WindowContextHelpButtonHint);
+    if (content == WindowContent::Built)
+        buildContent();
+}
 
+void TGRSEL::buildContent() {
+    built = true;
     auto* upper = new QWidget(this);
     upper->setObjectName(QStringLiteral("Panel1"));
     upper->setGeometry(0, 0, 359, 236);
@@ -190,6 +195,12 @@ TGRSEL::TGRSEL(QWidget* parent) : QDialog(parent) {
     // Esc closes through QDialog::reject, like the button.
 }
 
+void TGRSEL::setVisible(bool visible) {
+    if (visible && !built)
+        buildContent();
+    QDialog::setVisible(visible);
+}
+
 QLabel* TGRSEL::picture(int graphType) const {
     return graphType >= 1 && graphType <= 6 ? pictures[graphType - 1] : nullptr;
 }
@@ -199,6 +210,8 @@ QFrame* TGRSEL::frame(int graphType) const {
 }
 
 void TGRSEL::showFrameOfGraphType() {
+    if (!built)
+        return; // shown at the first show
     for (QFrame* f : frames)
         f->hide();
     if (QFrame* f = frame(Shared.GraphType))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowContent.h"
+
 #include <QDialog>
 
 #include <array>
@@ -15,7 +17,9 @@ class QPushButton;
 class TGRSEL : public QDialog {
     Q_OBJECT
 public:
-    explicit TGRSEL(QWidget* parent = nullptr);
+    explicit TGRSEL(QWidget* parent = nullptr, WindowContent content = WindowContent::Built);
+    // Builds the content at its first show.
+    void setVisible(bool visible) override;
 
     // The picture of graph type 1..6 (objectName Picture1 .. Picture6) and its frame.
     QLabel* picture(int graphType) const;
@@ -31,6 +35,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildContent();
+    bool built = false;
     void showFrameOfGraphType();
     // A key on the picture of a graph type; true when it was the picture's.
     bool pictureKey(int graphType, int key);

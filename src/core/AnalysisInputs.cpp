@@ -41,6 +41,10 @@ QString AnalysisInput::rangeText() const {
            formatFixedShort(maximum, decimals);
 }
 
+QString AnalysisInput::rangeAndUnitText() const {
+    return rangeText() + QStringLiteral(" (") + QString::fromLatin1(unit) + QLatin1Char(')');
+}
+
 AnalysisValueStatus readAnalysisValue(const AnalysisInput& input, const QString& text,
                                       double* value) {
     double number = 0;

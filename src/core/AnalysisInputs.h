@@ -48,6 +48,8 @@ struct AnalysisInput {
     const Setting& setting() const;
     // "0 to 90"
     QString rangeText() const;
+    // "0 to 90 (percent of the design head)": a field's tooltip.
+    QString rangeAndUnitText() const;
 };
 
 const AnalysisInput& analysisInput(int id);

@@ -119,6 +119,17 @@ void clearParameters() {
     Params = ParameterTable{};
 }
 
+QString parameterRangeText(int number) {
+    if (number < 1 || number > 20)
+        return {};
+    const Definition& d = Definitions[number - 1];
+    ParameterRecord record;
+    record.rangeStep = d.rangeStep;
+    const int decimals = DecimalsOf(record);
+    return formatFixedShort(d.minimum, decimals) + QStringLiteral(" to ") +
+           formatFixedShort(d.maximum, decimals);
+}
+
 int ParameterCount() {
     return Params.count;
 }

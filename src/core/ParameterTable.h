@@ -65,3 +65,5 @@ void resetParametersToDefaults();
 
 // The record's value with its decimals.
 QString parameterText(const ParameterRecord& record);
+// The values parameter n (1 to 20) may take as defined, with its decimals: "0.2 to 5000".
+QString parameterRangeText(int number);

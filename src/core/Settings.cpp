@@ -68,6 +68,8 @@ constexpr std::array<Setting, SettingCount> makeTable() {
     table[SettingCompanyInfo] = text("USER", "CPINFO");
     table[SettingToolBarLayout] = {MenuLayout, "TOOLBARS", "LAYOUT", "", SettingKind::Text};
     table[SettingLifetimePage] = flag("PROGRAM", "L9", false);
+    table[SettingLastFolder] = text("DESKTOP", "LASTFOLDER");
+    table[SettingMainWindowPlace] = text("DESKTOP", "MAINWINDOW");
     // The lifetime inputs of a new project; 0.373 kg per kWh is the US grid average (823 lb
     // per MWh).
     constexpr const char* analysisKeys[5] = {"STATICHEAD", "LIFE", "ESCALATION", "DISCOUNT",

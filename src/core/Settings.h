@@ -50,8 +50,11 @@ enum SettingId : int {
     // PROGRAM L9: the report's lifetime and emissions page. Not one of the option flags
     // L1 .. L8, which the setup window shows as its preference boxes.
     SettingLifetimePage,
-    SettingAnalysisFirst, // ANALYSIS STATICHEAD, LIFE, ESCALATION, DISCOUNT, CO2FACTOR: the
-                          // lifetime inputs a new project starts with (AnalysisInputs.h)
+    // DESKTOP: what the program keeps of the user's desktop between runs.
+    SettingLastFolder,      // DESKTOP LASTFOLDER: the folder a file dialog was last used in
+    SettingMainWindowPlace, // DESKTOP MAINWINDOW: the main window's place (WindowPlacement.h)
+    SettingAnalysisFirst,   // ANALYSIS STATICHEAD, LIFE, ESCALATION, DISCOUNT, CO2FACTOR: the
+                            // lifetime inputs a new project starts with (AnalysisInputs.h)
     SettingCurveFirst = SettingAnalysisFirst + 5, // EFF VFDE100 .. C2E10: the six efficiency
                                                   // curves, ten points each
     SettingCount = SettingCurveFirst + 60

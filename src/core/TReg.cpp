@@ -6,6 +6,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -38,6 +43,65 @@ QString valueText(const QVariant& value) {
 }
 
 int storeWrites = 0;
+int storeFileReads = 0;
+
+#ifndef Q_OS_WIN
+// What the store's file held when it was last read, and how it looked on disk then.
+struct StoreFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    QHash<QString, QString> values; // by "SECTION/NAME"
+};
+
+// The files read by this process, by file name; any thread may read the store.
+QHash<QString, StoreFile>& storeFiles() {
+    static QHash<QString, StoreFile> files;
+    return files;
+}
+QMutex storeFilesLock;
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+QString valueKey(const QString& group, const QString& name) {
+    return group + QLatin1Char('/') + name;
+}
+
+// The values of the store's file as it is now: read afresh only when it is no longer the
+// file read last time. Null when there is no store to read. Under storeFilesLock.
+const StoreFile* currentStoreFile(const QString& fileName) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > TCustomRegistry::MaxStoreSize) {
+        storeFiles().remove(fileName);
+        return nullptr;
+    }
+    auto known = storeFiles().find(fileName);
+    const bool same = known != storeFiles().end() && known->device == info.st_dev &&
+                      known->inode == info.st_ino && known->size == info.st_size &&
+                      sameTime(known->modified, info.st_mtim) &&
+                      sameTime(known->changed, info.st_ctim);
+    if (same)
+        return &*known;
+    StoreFile read;
+    read.device = info.st_dev;
+    read.inode = info.st_ino;
+    read.size = info.st_size;
+    read.modified = info.st_mtim;
+    read.changed = info.st_ctim;
+    QSettings store(fileName, QSettings::IniFormat);
+    if (store.status() == QSettings::NoError) {
+        for (const QString& key : store.allKeys())
+            read.values.insert(key, valueText(store.value(key)));
+    }
+    ++storeFileReads;
+    return &*storeFiles().insert(fileName, read);
+}
+#endif
 
 } // namespace
 
@@ -84,10 +148,21 @@ bool TCustomRegistry::Open() {
         opened = false;
         return false;
     }
+#ifdef Q_OS_WIN
     auto store = settings();
     opened = store->status() == QSettings::NoError &&
              (key.isEmpty() ? QFileInfo::exists(storeFileName())
                             : store->childGroups().contains(groupName(key)));
+#else
+    const QMutexLocker lock(&storeFilesLock);
+    const StoreFile* file = currentStoreFile(storeFileName());
+    opened = file != nullptr;
+    if (opened && !key.isEmpty()) {
+        const QString prefix = groupName(key) + QLatin1Char('/');
+        opened = std::any_of(file->values.keyBegin(), file->values.keyEnd(),
+                             [&prefix](const QString& name) { return name.startsWith(prefix); });
+    }
+#endif
     return opened;
 }
 
@@ -135,20 +210,40 @@ int TCustomRegistry::writeCount() {
     return storeWrites;
 }
 
-QString TCustomRegistry::ReadString(const QString& section, const QString& name,
-                                    const QString& defaultValue) const {
-    if (!readable())
-        return defaultValue;
+int TCustomRegistry::fileReadCount() {
+    return storeFileReads;
+}
+
+bool TCustomRegistry::stored(const QString& section, const QString& name, QString* text) const {
+#ifdef Q_OS_WIN
     auto store = settings();
     if (store->status() != QSettings::NoError)
-        return defaultValue;
+        return false;
     store->beginGroup(groupName(section));
     if (!store->contains(name))
-        return defaultValue;
+        return false;
     const QVariant value = store->value(name);
     if (!value.isValid())
-        return defaultValue;
-    return valueText(value);
+        return false;
+    *text = valueText(value);
+    return true;
+#else
+    const QMutexLocker lock(&storeFilesLock);
+    const StoreFile* file = currentStoreFile(storeFileName());
+    if (!file)
+        return false;
+    const auto value = file->values.constFind(valueKey(groupName(section), name));
+    if (value == file->values.constEnd())
+        return false;
+    *text = *value;
+    return true;
+#endif
+}
+
+QString TCustomRegistry::ReadString(const QString& section, const QString& name,
+                                    const QString& defaultValue) const {
+    QString text;
+    return stored(section, name, &text) ? text : defaultValue;
 }
 
 void TCustomRegistry::WriteBool(const QString& section, const QString& name, bool value) const {
@@ -162,6 +257,24 @@ void TCustomRegistry::WriteString(const QString& section, const QString& name,
 
 void TCustomRegistry::WriteStrings(const QString& section,
                                    const QList<QPair<QString, QString>>& namesAndValues) const {
+    QList<Value> values;
+    values.reserve(namesAndValues.size());
+    for (const auto& [name, text] : namesAndValues)
+        values.append({section, name, text});
+    WriteValues(values);
+}
+
+void TCustomRegistry::WriteValues(const QList<Value>& values) const {
+    // Only what differs from the store is written; a store that holds every value already is
+    // left alone (no write, no sync).
+    QList<Value> changed;
+    for (const Value& value : values) {
+        QString text;
+        if (!stored(value.section, value.name, &text) || text != value.text)
+            changed.append(value);
+    }
+    if (changed.isEmpty())
+        return;
 #ifndef Q_OS_WIN
     if (!QDir().mkpath(QFileInfo(storeFileName()).absolutePath()))
         return;
@@ -171,10 +284,11 @@ void TCustomRegistry::WriteStrings(const QString& section,
     auto store = settings();
     if (store->status() != QSettings::NoError)
         return;
-    store->beginGroup(groupName(section));
-    for (const auto& [name, value] : namesAndValues)
-        store->setValue(name, value);
-    store->endGroup();
+    for (const Value& value : changed) {
+        store->beginGroup(groupName(value.section));
+        store->setValue(value.name, value.text);
+        store->endGroup();
+    }
     store->sync();
     ++storeWrites;
 }

@@ -3,6 +3,7 @@
 #include "core/AnalysisInputs.h"
 #include "core/AtomicFile.h"
 #include "core/ParameterTable.h"
+#include "core/Settings.h"
 #include "core/SharedState.h"
 #include "files/Windows1252.h"
 #include "platform/Desktop.h"
@@ -784,10 +785,20 @@ ProjectSnapshot readProjectSnapshotData(const QByteArray& data, const AnalysisIn
 }
 
 QString projectFolder() {
+    const QString last = readSetting(setting(SettingLastFolder));
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
     if (!Shared.ProjectFileName.isEmpty()) {
         const QFileInfo project(Shared.ProjectFileName);
         if (project.absoluteDir().exists())
             return project.absolutePath();
     }
     return QDir::homePath();
+}
+
+void rememberDialogFolder(const QString& chosenFile) {
+    if (chosenFile.isEmpty())
+        return;
+    // Written only when it is another folder than the one kept.
+    writeSetting(setting(SettingLastFolder), QFileInfo(chosenFile).absolutePath());
 }

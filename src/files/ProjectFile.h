@@ -55,9 +55,12 @@ void resetCustomerFields();
 enum class ParameterTableKind { Live, Shadow };
 enum class ReadMode { CheckOnly = 0, Load = 1 };
 
-// The folder of the open project's file; the user's home folder when the project has no file
-// yet or its folder is gone. File dialogs open there.
+// Where the open, save and export dialogs start: the folder a file dialog was last used in
+// (kept in the settings store, also for the next run), else the folder of the open project's
+// file, else the user's home folder; a folder that is gone is passed over.
 QString projectFolder();
+// Keeps the folder of a file the user chose in a file dialog for the next dialog.
+void rememberDialogFolder(const QString& chosenFile);
 
 // One message a read of a project file gives, as the window would show it.
 struct ProjectMessage {

@@ -67,6 +67,7 @@ bool ExportReport(int item) {
         suffix);
     if (fileName.isEmpty())
         return false;
+    rememberDialogFolder(fileName);
     if (!hasExportSuffix(format, fileName))
         fileName += QLatin1Char('.') + suffix;
 

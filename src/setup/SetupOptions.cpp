@@ -97,6 +97,11 @@ QString curveFieldText(double value) {
     return formatFixed(value, 3).left(10);
 }
 
+QString curveRangeText() {
+    return formatFixedShort(CurveMinimum, 3) + QStringLiteral(" to ") +
+           formatFixedShort(CurveMaximum, 3) + QStringLiteral(" (share, 1 is 100 %)");
+}
+
 QString analysisFieldName(int input) {
     return analysisInput(input).setting().keyText();
 }
@@ -116,7 +121,8 @@ bool readCurveValue(const TCustomRegistry& store, const Setting& entry, double* 
     // A curve field can only hold 0 to 1: anything else in the store was not written by the
     // program and counts as malformed.
     double number = 0;
-    if (!parseWellFormedNumber(readSetting(store, entry), &number) || number < 0 || number > 1)
+    if (!parseWellFormedNumber(readSetting(store, entry), &number) || number < CurveMinimum ||
+        number > CurveMaximum)
         return false;
     *value = number;
     return true;
@@ -180,31 +186,38 @@ void Load_OPT() {
 }
 
 bool Save_Opt() {
-    const auto reg = store();
-    reg->Open();
+    // Every value of the view in one write of the store, of those that changed only (one sync
+    // rather than one per key).
+    QList<TCustomRegistry::Value> values;
+    const auto put = [&values](const Setting& entry, const QString& text) {
+        values.append({entry.sectionText(), entry.keyText(), text});
+    };
+    const auto putFlag = [&put](const Setting& entry, bool on) {
+        put(entry, on ? QStringLiteral("1") : QStringLiteral("0"));
+    };
     for (int curve = 0; curve < SetupCurveCount; ++curve) {
         const auto& fields = SetupView.Curves[static_cast<std::size_t>(curve)];
         for (int point = 0; point < FlowPointCount; ++point)
-            writeSetting(*reg, curveSetting(curve, point), fields[static_cast<std::size_t>(point)]);
+            put(curveSetting(curve, point), fields[static_cast<std::size_t>(point)]);
         for (int point = 0; point < FlowPointCount; ++point)
             setupCurve(curve)[point] = fieldNumber(fields[static_cast<std::size_t>(point)]);
     }
 
-    writeSetting(*reg, setting(SettingCustom1Title), SetupView.CustomTitle1);
-    writeSetting(*reg, setting(SettingCustom2Title), SetupView.CustomTitle2);
+    put(setting(SettingCustom1Title), SetupView.CustomTitle1);
+    put(setting(SettingCustom2Title), SetupView.CustomTitle2);
     Setup.Custom1Name = SetupView.CustomTitle1.left(30);
     Setup.Custom2Name = SetupView.CustomTitle2.left(30);
 
     for (const SelectionFlag& flag : SelectionFlags)
-        writeFlag(*reg, setting(flag.id), SetupView.*flag.field);
+        putFlag(setting(flag.id), SetupView.*flag.field);
     for (const SelectionFlag& flag : SelectionFlags)
         Setup.*flag.live = SetupView.*flag.field;
 
     for (int i = 0; i < OptionCount; ++i) {
-        writeFlag(*reg, optionSetting(i), SetupView.L[static_cast<std::size_t>(i)]);
+        putFlag(optionSetting(i), SetupView.L[static_cast<std::size_t>(i)]);
         *optionFlag(i) = SetupView.L[static_cast<std::size_t>(i)];
     }
-    writeFlag(*reg, setting(SettingLifetimePage), SetupView.L9);
+    putFlag(setting(SettingLifetimePage), SetupView.L9);
     Setup.LifetimePage = SetupView.L9;
 
     // A lifetime field holds what its exit rule leaves, whether or not it was left.
@@ -212,20 +225,23 @@ bool Save_Opt() {
         QString& field = SetupView.Analysis[static_cast<std::size_t>(input)];
         analysisFieldExit(input, field);
         const AnalysisInput& entry = analysisInput(input);
-        writeSetting(*reg, entry.setting(), field);
+        put(entry.setting(), field);
         readAnalysisValue(entry, field, &(Setup.AnalysisDefaults.*entry.value));
     }
 
-    writeSetting(*reg, setting(SettingLogoFile), SetupView.LOGOFILEN);
+    put(setting(SettingLogoFile), SetupView.LOGOFILEN);
     Setup.CustomLogoFile = SetupView.LOGOFILEN;
 
-    writeSetting(*reg, setting(SettingClosingLine1), SetupView.Closing_Line1);
-    writeSetting(*reg, setting(SettingClosingLine2), SetupView.Closing_Line2);
+    put(setting(SettingClosingLine1), SetupView.Closing_Line1);
+    put(setting(SettingClosingLine2), SetupView.Closing_Line2);
     Setup.ClosingLine1 = SetupView.Closing_Line1.left(80);
     Setup.ClosingLine2 = SetupView.Closing_Line2.left(80);
 
-    writeSetting(*reg, setting(SettingPreparedBy), SetupView.PRBY);
-    writeSetting(*reg, setting(SettingCompanyInfo), SetupView.CompanyInfo);
+    put(setting(SettingPreparedBy), SetupView.PRBY);
+    put(setting(SettingCompanyInfo), SetupView.CompanyInfo);
+    const auto reg = store();
+    reg->Open();
+    reg->WriteValues(values);
     reg->Close();
     return true;
 }
@@ -275,10 +291,10 @@ void MULTEXIT(QString& fieldText) {
     // The same reading as the wizard's number fields: a number beyond a double's range is the
     // largest double, so it becomes 1 like any other number above 1.
     double value = fieldNumber(fieldText);
-    if (value > 1)
-        value = 1;
-    else if (!(value >= 0))
-        value = 0;
+    if (value > CurveMaximum)
+        value = CurveMaximum;
+    else if (!(value >= CurveMinimum))
+        value = CurveMinimum;
     fieldText = curveFieldText(value);
 }
 

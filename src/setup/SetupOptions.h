@@ -98,6 +98,12 @@ class TCustomRegistry;
 bool readCurveValue(const TCustomRegistry& store, const Setting& entry, double* value);
 // A curve value as its field shows it: three decimals, a point, at most 10 characters.
 QString curveFieldText(double value);
+// The values a curve point may take: a share of full power (the drive's curve: its
+// efficiency), from CurveMinimum to CurveMaximum.
+constexpr double CurveMinimum = 0;
+constexpr double CurveMaximum = 1;
+// "0 to 1 (share, 1 is 100 %)": a curve field's tooltip.
+QString curveRangeText();
 
 // The field (and store key) of a lifetime input: "STATICHEAD", "LIFE", "ESCALATION",
 // "DISCOUNT", "CO2FACTOR".

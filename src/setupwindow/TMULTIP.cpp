@@ -84,13 +84,18 @@ QString shownLines(const QString& stored) {
 
 } // namespace
 
-TMULTIP::TMULTIP(QWidget* parent)
+TMULTIP::TMULTIP(QWidget* parent, WindowContent content)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("MULTIP"));
     setWindowTitle(QStringLiteral("Program Setup"));
     setFixedSize(690, 472);
+    if (content == WindowContent::Built)
+        buildContent();
+}
 
+void TMULTIP::buildContent() {
+    built = true;
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->tabBar()->setStyleSheet(
@@ -136,7 +141,14 @@ TMULTIP::~TMULTIP() {
     // The field that has the focus loses it while the window goes: its exit rule must not run
     // on a window that is no more.
     for (QLineEdit* field : Analysis)
-        field->disconnect(this);
+        if (field)
+            field->disconnect(this);
+}
+
+void TMULTIP::setVisible(bool visible) {
+    if (visible && !built)
+        buildContent();
+    QDialog::setVisible(visible);
 }
 
 QWidget* TMULTIP::buildPreferences() {
@@ -198,6 +210,7 @@ QLineEdit* TMULTIP::curveField(int curve, int point, QWidget* parent) {
     field->setFixedWidth(70);
     field->setAlignment(Qt::AlignRight);
     field->setAccessibleName(curveFieldDescription(curve, point));
+    field->setToolTip(curveRangeText());
     field->installEventFilter(this);
     Curves[static_cast<std::size_t>(curve)][static_cast<std::size_t>(point)] = field;
     return field;
@@ -378,7 +391,7 @@ QGroupBox* TMULTIP::buildLifetime(QWidget* page) {
         field->setFixedWidth(70);
         field->setAlignment(Qt::AlignRight);
         field->setValidator(new AnalysisFieldFilter(entry, field));
-        field->setToolTip(entry.rangeText());
+        field->setToolTip(entry.rangeAndUnitText());
         field->setAccessibleDescription(entry.rangeText());
         connect(field, &QLineEdit::editingFinished, this,
                 [this, input] { leaveAnalysisField(input); });
@@ -414,6 +427,8 @@ void TMULTIP::showEvent(QShowEvent* event) {
 }
 
 int TMULTIP::showOnPage(int page) {
+    if (!built)
+        buildContent();
     PageControl->setCurrentIndex(page);
     return exec();
 }

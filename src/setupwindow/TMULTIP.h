@@ -2,6 +2,7 @@
 
 #include "core/AnalysisInputs.h"
 #include "core/Settings.h"
+#include "widgets/WindowContent.h"
 
 #include <QDialog>
 
@@ -27,7 +28,7 @@ class TMULTIP : public QDialog {
 public:
     enum Page { PreferencesPage, EfficiencyPage, CustomEfficiencyPage, ReportLayoutPage };
 
-    explicit TMULTIP(QWidget* parent = nullptr);
+    explicit TMULTIP(QWidget* parent = nullptr, WindowContent content = WindowContent::Built);
     ~TMULTIP() override;
 
     // The company logo dialog the logo button opens (created once by the program entry).
@@ -82,11 +83,17 @@ public:
     void VIEVLogo();
     void NOTE3Click();
 
+public:
+    // Builds the content at its first show.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildContent();
+    bool built = false;
     void fieldsFromView();
     void viewFromFields();
     void curveFieldsFromView();

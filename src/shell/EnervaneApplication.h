@@ -16,4 +16,8 @@ public:
 
     static void setErrorHandler(ErrorHandler handler);
     static ErrorHandler errorHandler();
+
+    // Ends the program right after the window's first complete paint (for measuring the
+    // start; ENERVANE_QUIT_AFTER_FIRST_PAINT in main).
+    void quitAfterFirstPaint(QWidget* window);
 };

@@ -5,8 +5,9 @@
 
 ProgramWindows::ProgramWindows(const QStringList& arguments)
     : form1(arguments), aboutBox(&form1), wizard(&form1), overview(&wizard), welcome(&form1),
-      setup(&form1), logo(&form1), selection(&form1), graphChooser(&wizard), guide(&form1),
-      mail(&wizard), lifetime(&wizard) {
+      setup(&form1, WindowContent::OnFirstShow), logo(&form1), selection(&form1),
+      graphChooser(&wizard, WindowContent::OnFirstShow), guide(&form1, WindowContent::OnFirstShow),
+      mail(&wizard), lifetime(&wizard, WindowContent::OnFirstShow) {
     setup.CLG = &logo;
     // Every window fits the screen it is shown on, however small or scaled.
     ScreenFit::install();

@@ -18,7 +18,8 @@
 // Every window of the program, created once in their fixed order and joined together; they
 // live until the program ends. The main window comes first: it defines the parameter table the
 // others rely on, and the about box second: it installs the program-wide error handler.
-// Nothing is shown yet.
+// Nothing is shown yet. The windows the user opens later (setup, graph type chooser, guide,
+// lifetime) build their content at their first show, so that the main window appears sooner.
 struct ProgramWindows {
     explicit ProgramWindows(const QStringList& arguments);
 

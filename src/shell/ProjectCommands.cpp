@@ -11,7 +11,11 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -26,9 +30,14 @@ const QString NoActiveProjectText =
 
 void TForm1::showProjectState() {
     const QString& fileName = Shared.ProjectCaptionFile;
-    setWindowTitle(fileName.isEmpty()
-                       ? ProgramCaption
-                       : ProgramCaption + QStringLiteral(": ") + QFileInfo(fileName).fileName());
+    const QString caption =
+        fileName.isEmpty() ? ProgramCaption
+                           : ProgramCaption + QStringLiteral(": ") + QFileInfo(fileName).fileName();
+    // The desktop's mark of unsaved changes ("*" after the caption) while the open project
+    // has any; the caption itself is the same either way.
+    const bool modified = Shared.ProjectActive && Shared.ProjectModified;
+    setWindowTitle(modified ? caption + QStringLiteral("[*]") : caption);
+    setWindowModified(modified);
     RefreshStatusLine();
 }
 
@@ -95,6 +104,7 @@ void TForm1::OpenfilebuttonClick() {
     const QString name =
         platform::desktop().openFileName(QStringLiteral("Open QVN DRV742 Enervane File"), folder,
                                          QStringLiteral("QVN Energy Files (*.KSF)"));
+    rememberDialogFolder(name);
     if (name.isEmpty() || !ReadProjectFile(name, ParameterTableKind::Shadow, ReadMode::CheckOnly) ||
         !ReadProjectFile(name, ParameterTableKind::Live, ReadMode::Load))
         return;
@@ -124,9 +134,14 @@ bool TForm1::SavefilebuttonClick() {
                                     platform::Buttons::Ok);
         return false;
     }
-    if (!Shared.ProjectFileName.isEmpty())
-        return WriteProjectFile(Shared.ProjectFileName);
-    return SaveAsLargeButton1Click();
+    if (Shared.ProjectFileName.isEmpty())
+        return SaveAsLargeButton1Click();
+    // Written, the project has no unsaved changes: the caption's mark and the save question
+    // go.
+    if (!WriteProjectFile(Shared.ProjectFileName))
+        return false;
+    projectSaved();
+    return true;
 }
 
 bool TForm1::SaveAsLargeButton1Click() {
@@ -140,6 +155,7 @@ bool TForm1::SaveAsLargeButton1Click() {
         QStringLiteral("Save QVN Energy File File"),
         QDir(folder).filePath(exportBaseNameOf(Shared.ProjectFileName)),
         QStringLiteral("QVN Energy File Files (*.KSF)"), QString());
+    rememberDialogFolder(name);
     bool written = false;
     if (!name.isEmpty()) {
         // The extension is the part of the file name from its last point on.
@@ -176,6 +192,38 @@ bool TForm1::FormCloseQuery() {
     // The same question as in front of a command: a window that closes after a failed or
     // cancelled save would lose the work.
     return saveQuestion();
+}
+
+QString TForm1::droppedProjectFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().constFirst();
+    if (!url.isLocalFile())
+        return {};
+    const QFileInfo file(url.toLocalFile());
+    if (file.suffix().compare(ProjectExtension.mid(1), Qt::CaseInsensitive) != 0 || !file.isFile())
+        return {};
+    return file.absoluteFilePath();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedProjectFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!droppedProjectFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString fileName = droppedProjectFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Once the drop is over: the save question and the wizard are modal, and the program the
+    // file came from must not wait for them.
+    QTimer::singleShot(0, this, [this, fileName] { OpenProjectFile(fileName); });
 }
 
 void TForm1::AddRecentFile(const QString& fileName) {

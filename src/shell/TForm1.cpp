@@ -8,6 +8,7 @@
 #include "core/SharedState.h"
 #include "core/TReg.h"
 #include "core/ToolBarLayout.h"
+#include "core/WindowPlacement.h"
 #include "help/Help.h"
 #include "platform/Desktop.h"
 #include "setup/SetupOptions.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -34,6 +36,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +81,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QVN DRV742 Enervane"));
     setWindowIcon(QIcon(QStringLiteral(":/widgets/art/enervane.svg")));
+    setAcceptDrops(true);
 
     REGIST = new TReg(this);
     REGIST->setObjectName(QStringLiteral("REGIST"));
@@ -103,6 +108,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
         const QRect free = display->availableGeometry();
         move(free.center() - QPoint(width() / 2, height() / 2));
     }
+    restorePlacement();
 
     FormCreate(arguments);
 }
@@ -428,6 +434,34 @@ void TForm1::saveBarLayout() {
     writeSetting(setting(SettingToolBarLayout), formatToolBarLayout(layout));
 }
 
+void TForm1::restorePlacement() {
+    const auto placement = parseWindowPlacement(readSetting(setting(SettingMainWindowPlace)));
+    if (!placement)
+        return;
+    // Only on a screen that is still there, and no larger than the screen's free area; a place
+    // on a screen that is gone keeps the window centred where it is.
+    const QRect stored = placement->geometry;
+    const QScreen* display = QGuiApplication::screenAt(stored.center());
+    if (!display)
+        return;
+    const QRect free = display->availableGeometry();
+    QRect place(stored.topLeft(), stored.size().boundedTo(free.size()));
+    place.moveLeft(std::clamp(place.left(), free.left(), free.right() - place.width() + 1));
+    place.moveTop(std::clamp(place.top(), free.top(), free.bottom() - place.height() + 1));
+    setGeometry(place);
+    if (placement->maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::savePlacement() {
+    WindowPlacement placement;
+    placement.geometry = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    placement.maximized = isMaximized();
+    if (!placement.geometry.isValid())
+        return;
+    writeSetting(setting(SettingMainWindowPlace), formatWindowPlacement(placement));
+}
+
 QMenu* TForm1::createPopupMenu() {
     // Neither the menu bar nor the tool bar can be hidden by the user.
     return nullptr;
@@ -447,6 +481,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     saveBarLayout();
+    savePlacement();
     event->accept();
 }
 

@@ -14,6 +14,7 @@
 class ArtPicture;
 class QAction;
 class QLabel;
+class QMimeData;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
@@ -135,10 +136,16 @@ public:
 
     // The document of a link, relative to the program folder.
     static QString documentFile(const TLink* link);
+    // The project file that dropped data names: one existing local ".KSF" file, else empty.
+    static QString droppedProjectFile(const QMimeData* data);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A project file dropped on the window opens as a recent file does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate(const QStringList& arguments);
@@ -151,6 +158,9 @@ private:
     void createTimers();
     void restoreBarLayout();
     void saveBarLayout();
+    // The window's size and place of the last run, where it still fits a screen.
+    void restorePlacement();
+    void savePlacement();
 
     void Timer1Timer();
     void CheckUpdateStartTimerTimer();

@@ -25,9 +25,15 @@ constexpr int BarHeight = 56;
 
 } // namespace
 
-TGuideIt::TGuideIt(QWidget* parent)
+TGuideIt::TGuideIt(QWidget* parent, WindowContent content)
     : StartDialog(parent, QStringLiteral("GuideIt"), QStringLiteral("Enervane"), {632, 369},
                   Qt::WindowSystemMenuHint) {
+    if (content == WindowContent::Built)
+        buildContent();
+}
+
+void TGuideIt::buildContent() {
+    built = true;
     Label1 = startlook::heading(
         this, QStringLiteral("Follow each step to complete your energy savings estimation."), 16);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -91,6 +97,12 @@ TGuideIt::TGuideIt(QWidget* parent)
     ContinueButton = startlook::continueButton(BottomBar, QStringLiteral("Start Estimation"));
     connect(ContinueButton, &QPushButton::clicked, this, [this] { ContinueClick(); });
     buttons->addWidget(ContinueButton);
+}
+
+void TGuideIt::setVisible(bool visible) {
+    if (visible && !built)
+        buildContent();
+    StartDialog::setVisible(visible);
 }
 
 void TGuideIt::FormShow() {

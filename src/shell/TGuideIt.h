@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/TWelc.h"
+#include "widgets/WindowContent.h"
 
 #include <array>
 
@@ -13,7 +14,9 @@ class TLink;
 class TGuideIt : public StartDialog {
     Q_OBJECT
 public:
-    explicit TGuideIt(QWidget* parent = nullptr);
+    explicit TGuideIt(QWidget* parent = nullptr, WindowContent content = WindowContent::Built);
+    // Builds the content at its first show.
+    void setVisible(bool visible) override;
 
     static constexpr int StepCount = 6;
 
@@ -30,5 +33,7 @@ protected:
     void FormShow() override;
 
 private:
+    void buildContent();
+    bool built = false;
     void ContinueClick();
 };

@@ -6,6 +6,7 @@
 #include "calc/WizardFields.h"
 #include "charts/EstimationCharts.h"
 #include "chartviews/ChartView.h"
+#include "core/ParameterTable.h"
 #include "widgets/ThemeColors.h"
 #include "wizard/BoundEdit.h"
 
@@ -35,9 +36,11 @@ SystemDataPage::SystemDataPage(QTabWidget* tabs)
     showField(ChangeSignals::AllFields);
 }
 
-BoundEdit* SystemDataPage::addField(QWidget* parent, int n, int x, int y, int width,
-                                    int maxLength) {
+BoundEdit* SystemDataPage::addField(QWidget* parent, int n, int x, int y, int width, int maxLength,
+                                    const QString& unit) {
     auto* edit = new BoundEdit(n, parent);
+    if (!unit.isEmpty())
+        edit->setToolTip(parameterRangeText(n) + QStringLiteral(" (") + unit + QLatin1Char(')'));
     edit->setGeometry(x, y, width, 24);
     setTypingLimit(edit, maxLength, n);
     fields[static_cast<std::size_t>(n - 1)] = edit;
@@ -52,7 +55,8 @@ void SystemDataPage::addRows(QGroupBox* box, std::initializer_list<Row> rows, in
     for (const Row& row : rows) {
         QLabel* caption = label(box, QString::fromLatin1(row.label), 12, y, 226, 24);
         caption->setFont(windowFont());
-        BoundEdit* edit = addField(box, row.n, 244, y, 90, row.maxLength);
+        BoundEdit* edit =
+            addField(box, row.n, 244, y, 90, row.maxLength, QString::fromLatin1(row.unit));
         edit->setFont(windowFont());
         caption->setBuddy(edit);
         QLabel* unit = label(box, QString::fromLatin1(row.unit), 342, y, 100, 24);
@@ -89,15 +93,17 @@ void SystemDataPage::addSystemData() {
     Incentive02->setObjectName(QStringLiteral("Incentive02"));
     Incentive02->setGeometry(220, 26, 200, 24);
     Incentive02->setFont(windowFont());
-    BoundEdit* a108 = addField(incentive, 8, 244, 60, 90, 6);
+    const QString incentiveUnit = QStringLiteral("$/HP");
+    BoundEdit* a108 = addField(incentive, 8, 244, 60, 90, 6, incentiveUnit);
     a108->setFont(windowFont());
-    label(incentive, QStringLiteral("$/HP"), 342, 60, 100, 24)->setFont(windowFont());
+    label(incentive, incentiveUnit, 342, 60, 100, 24)->setFont(windowFont());
     QGroupBox* drive = group(this, QStringLiteral("QVN DRV742 Data"), 16, 422, 470, 64);
     QLabel* costCaption = label(drive, QStringLiteral("DRV742 Drive Cost :"), 12, 28, 210, 24);
     costCaption->setFont(windowFont());
-    label(drive, QStringLiteral("$"), 226, 28, 14, 24, Qt::AlignRight | Qt::AlignVCenter)
+    const QString costUnit = QStringLiteral("$");
+    label(drive, costUnit, 226, 28, 14, 24, Qt::AlignRight | Qt::AlignVCenter)
         ->setFont(windowFont());
-    BoundEdit* a109 = addField(drive, 9, 244, 28, 90, 6);
+    BoundEdit* a109 = addField(drive, 9, 244, 28, 90, 6, costUnit);
     a109->setFont(windowFont());
     costCaption->setBuddy(a109);
     QLabel* operationText =
@@ -118,17 +124,20 @@ void SystemDataPage::addDutyCycle() {
         const int y = 74 + 27 * k;
         QLabel* flow = label(this, QStringLiteral("%1%").arg(100 - 10 * k), 504, y, 56, 24,
                              Qt::AlignRight | Qt::AlignVCenter);
-        BoundEdit* duty = addField(this, 10 + k, 570, y, 70, 6);
-        duty->setToolTip(QStringLiteral("Enter duty cycle percentage, total 100%"));
+        const QString percent = QStringLiteral("%");
+        BoundEdit* duty = addField(this, 10 + k, 570, y, 70, 6, percent);
+        // The hint first, then the values the field takes.
+        duty->setToolTip(QStringLiteral("Enter duty cycle percentage, total 100%\n") +
+                         duty->toolTip());
         flow->setBuddy(duty);
-        label(this, QStringLiteral("%"), 645, y, 16, 24);
+        label(this, percent, 645, y, 16, 24);
     }
     label(this, QStringLiteral("_____ +"), 570, 342, 90, 18, Qt::AlignRight | Qt::AlignVCenter);
     Label50 =
         label(this, QStringLiteral("100%"), 570, 362, 70, 24, Qt::AlignRight | Qt::AlignVCenter);
     Label50->setObjectName(QStringLiteral("Label50"));
     Label50->setFont(windowFont(14, true));
-    BoundEdit* a120 = addField(this, 20, 570, 362, 70, 6);
+    BoundEdit* a120 = addField(this, 20, 570, 362, 70, 6, QString());
     a120->hide();
     DutyChart = new ChartView(&Charts.DutyChart, this);
     DutyChart->setObjectName(QStringLiteral("DutyChart"));

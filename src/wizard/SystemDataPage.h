@@ -37,7 +37,9 @@ private:
         int maxLength;
     };
     void addRows(QGroupBox* box, std::initializer_list<Row> rows, int top);
-    BoundEdit* addField(QWidget* parent, int n, int x, int y, int width, int maxLength);
+    // A numeric field; its tooltip gives the values it may take in the unit shown beside it.
+    BoundEdit* addField(QWidget* parent, int n, int x, int y, int width, int maxLength,
+                        const QString& unit);
     void addSystemData();
     void addDutyCycle();
     // The edit of field n (every edit for ChangeSignals::AllFields) shows its field text.

@@ -202,8 +202,7 @@ private slots:
         QCOMPARE(Shared.ProjectCaptionFile, QString());
     }
 
-    // "Save As": the recent files first, then the project's new name; the caption keeps the
-    // file it named.
+    // "Save As": the recent files first, then the project's new name, which the caption names.
     void projectSavedUnderANewName() {
         const QString first = env->file(QStringLiteral("first.KSF"));
         const QString second = env->file(QStringLiteral("second.KSF"));
@@ -214,10 +213,18 @@ private slots:
         QCOMPARE(recorder.events,
                  QStringList({QStringLiteral("recent files"), QStringLiteral("project")}));
         QCOMPARE(Shared.ProjectFileName, second);
-        QCOMPARE(Shared.ProjectCaptionFile, first);
+        QCOMPARE(Shared.ProjectCaptionFile, second);
         QVERIFY(!Shared.ProjectModified);
         QCOMPARE(Shared.RecentFiles[0], second);
         QCOMPARE(storedSetting(QStringLiteral("FHIS"), QStringLiteral("H1")), second);
+
+        // Written again under its name: no longer modified; already unmodified, no news.
+        markProjectModified();
+        recorder.events.clear();
+        projectSaved();
+        projectSaved();
+        QCOMPARE(recorder.events, QStringList{QStringLiteral("project")});
+        QVERIFY(!Shared.ProjectModified);
     }
 
     // The recent files move down as files are remembered, all four stored each time; a repeat

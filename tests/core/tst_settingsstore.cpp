@@ -173,6 +173,92 @@ private slots:
                  QStringLiteral("d"));
     }
 
+    // A write of what the store already holds leaves the file as it is: no write, the same
+    // file (inode) with the same time. A changed value is written, with the others given along
+    // in the same single write.
+    void unchangedValuesAreNotWritten() {
+        TReg reg;
+        reg.Path = SetupKeyPath;
+        const QList<TCustomRegistry::Value> values{
+            {QStringLiteral("PRG"), QStringLiteral("PROGRAMPATH"), QStringLiteral("/opt/e")},
+            {QStringLiteral("PRG"), QStringLiteral("PROGRAMVERSION"), QStringLiteral("1.5")},
+            {QStringLiteral("PROGRAM"), QStringLiteral("L6"), QStringLiteral("0")}};
+        int writes = TCustomRegistry::writeCount();
+        reg.WriteValues(values);
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(reg.storeFileName()).constData(), &before), 0);
+
+        writes = TCustomRegistry::writeCount();
+        reg.WriteValues(values);
+        reg.WriteStrings(QStringLiteral("PRG"),
+                         {{QStringLiteral("PROGRAMVERSION"), QStringLiteral("1.5")}});
+        reg.WriteBool(QStringLiteral("PROGRAM"), QStringLiteral("L6"), false);
+        QCOMPARE(TCustomRegistry::writeCount(), writes);
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(reg.storeFileName()).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+        auto changed = values;
+        changed[1].text = QStringLiteral("1.6");
+        reg.WriteValues(changed);
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
+        QCOMPARE(reg.ReadString(QStringLiteral("PRG"), QStringLiteral("PROGRAMVERSION"), {}),
+                 QStringLiteral("1.6"));
+        QCOMPARE(reg.ReadString(QStringLiteral("PRG"), QStringLiteral("PROGRAMPATH"), {}),
+                 QStringLiteral("/opt/e"));
+        // A value that is missing is written even when it is empty: the store then holds it.
+        reg.WriteString(QStringLiteral("USER"), QStringLiteral("PREP"), QString());
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 2);
+        QVERIFY(readAll(reg.storeFileName()).contains("[USER]\nPREP="));
+    }
+
+    // Any number of reads through any number of instances read the file once; a file changed
+    // by someone else is read again at the next read.
+    void storeFileIsReadOnceUntilItChanges() {
+        TReg writer;
+        writer.Path = SetupKeyPath;
+        QDir().mkpath(QFileInfo(writer.storeFileName()).absolutePath());
+        QFile file(writer.storeFileName());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[PRG]\nRS=0\n[FHIS]\nH1=/a.KSF\nH2=/b.KSF\n");
+        file.close();
+        const int reads = TCustomRegistry::fileReadCount();
+        for (int i = 0; i < 20; ++i) {
+            TReg reg;
+            reg.Path = SetupKeyPath;
+            QVERIFY(reg.Open());
+            QCOMPARE(reg.ReadString(QStringLiteral("FHIS"), QStringLiteral("H2"), {}),
+                     QStringLiteral("/b.KSF"));
+            QVERIFY(!reg.ReadBool(QStringLiteral("PRG"), QStringLiteral("RS"), true));
+            QCOMPARE(reg.ReadString(QStringLiteral("FHIS"), QStringLiteral("H4"),
+                                    QStringLiteral("none")),
+                     QStringLiteral("none"));
+        }
+        QCOMPARE(TCustomRegistry::fileReadCount(), reads + 1);
+
+        // Replaced as an editor would, by another file of another size.
+        QFile replacement(writer.storeFileName() + QStringLiteral(".new"));
+        QVERIFY(replacement.open(QIODevice::WriteOnly));
+        replacement.write("[PRG]\nRS=1\n[FHIS]\nH2=/c/d.KSF\n");
+        replacement.close();
+        QVERIFY(QFile::remove(writer.storeFileName()));
+        QVERIFY(replacement.rename(writer.storeFileName()));
+        QCOMPARE(writer.ReadString(QStringLiteral("FHIS"), QStringLiteral("H2"), {}),
+                 QStringLiteral("/c/d.KSF"));
+        QVERIFY(writer.ReadBool(QStringLiteral("PRG"), QStringLiteral("RS"), false));
+        QCOMPARE(writer.ReadString(QStringLiteral("FHIS"), QStringLiteral("H1"), {}), QString());
+        QCOMPARE(TCustomRegistry::fileReadCount(), reads + 2);
+        // Removed: nothing to read, every value its default.
+        QVERIFY(QFile::remove(writer.storeFileName()));
+        QCOMPARE(
+            writer.ReadString(QStringLiteral("FHIS"), QStringLiteral("H2"), QStringLiteral("d")),
+            QStringLiteral("d"));
+        QVERIFY(!writer.Open());
+    }
+
 private:
 };
 

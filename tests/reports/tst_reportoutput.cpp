@@ -10,6 +10,7 @@
 #include "calc/Calculation.h"
 #include "charts/ChartPicture.h"
 #include "charts/EstimationCharts.h"
+#include "core/Settings.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
 #include "reports/EnergyReport.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -130,6 +132,28 @@ private slots:
                      QStringLiteral("An error occurred building the graph estimation report !"),
                      platform::Buttons::Ok);
         QVERIFY(!WriteReportPictures());
+    }
+
+    // The export dialog starts in the folder a file dialog was last used in, and the folder it
+    // writes into is the next dialog's.
+    void exportStartsInTheFolderUsedLast() {
+        fanProject();
+        Shared.ProjectFileName = env->file(QStringLiteral("Plant A.KSF"));
+        FillHoursGraph();
+        QVERIFY(QDir().mkpath(env->file(QStringLiteral("exports"))));
+        QVERIFY(QDir().mkpath(env->file(QStringLiteral("sent"))));
+        writeSetting(setting(SettingLastFolder), env->file(QStringLiteral("exports")));
+        acceptOptions();
+        fake->fileAnswers << env->file(QStringLiteral("sent/plant"));
+        QVERIFY(ExportReport(0));
+        QVERIFY2(fake->fileDialogFolders.last().startsWith(env->file(QStringLiteral("exports/"))),
+                 qPrintable(fake->fileDialogFolders.last()));
+        QCOMPARE(readSetting(setting(SettingLastFolder)), env->file(QStringLiteral("sent")));
+        acceptOptions();
+        fake->fileAnswers << QString(); // cancelled
+        QVERIFY(!ExportReport(0));
+        QVERIFY2(fake->fileDialogFolders.last().startsWith(env->file(QStringLiteral("sent/"))),
+                 qPrintable(fake->fileDialogFolders.last()));
     }
 
     // Every format holds the report's pages: two, or three with the lifetime page.

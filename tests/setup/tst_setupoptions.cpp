@@ -384,6 +384,35 @@ private slots:
         QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
     }
 
+    // OK of the setup window writes what changed, all of it in one write; with nothing changed
+    // the store is not written at all.
+    void savingWritesChangedValuesOnce() {
+        Load_OPT();
+        setupFormShow();
+        int writes = TCustomRegistry::writeCount();
+        Save_Opt(); // the first save puts every value into the empty store
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("VFDE100")),
+                 QStringLiteral("0.970"));
+        QCOMPARE(storedSetting(QStringLiteral("USER"), QStringLiteral("PREP")), QString());
+
+        writes = TCustomRegistry::writeCount();
+        Save_Opt();
+        QCOMPARE(TCustomRegistry::writeCount(), writes);
+
+        SetupView.Curves[CurveDamper][3] = QStringLiteral("0.500");
+        SetupView.L[OptionWholeDollarPrices] = !SetupView.L[OptionWholeDollarPrices];
+        SetupView.CustomTitle2 = QStringLiteral("Bypass");
+        Save_Opt();
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 1);
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("DE70")),
+                 QStringLiteral("0.500"));
+        QCOMPARE(storedSetting(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE")),
+                 QStringLiteral("Bypass"));
+        QCOMPARE(Setup.DamperCurve[3], 0.5);
+        QCOMPARE(Setup.Custom2Name, QStringLiteral("Bypass"));
+    }
+
     void lifetimeFieldExit_data() {
         QTest::addColumn<int>("input");
         QTest::addColumn<QString>("typed");

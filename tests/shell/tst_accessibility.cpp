@@ -240,8 +240,8 @@ private slots:
         QWidget* found = nullptr;
         for (QWidget* w :
              std::initializer_list<QWidget*>{&p.wizard, &p.setup, &p.graphChooser, &p.aboutBox})
-            if (w->objectName() == window)
-                found = w->findChild<QWidget*>(control);
+            if (w->objectName() == window) // shown: some windows build their controls then
+                found = shown(w)->findChild<QWidget*>(control);
         QVERIFY2(found, qPrintable(window + QLatin1Char(' ') + control));
         QCOMPARE(QAccessible::queryAccessibleInterface(found)->text(QAccessible::Name), name);
     }

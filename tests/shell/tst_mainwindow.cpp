@@ -2,6 +2,7 @@
 #include "FakeDesktop.h"
 #include "HandWrittenProject.h"
 #include "LoopbackHttpServer.h"
+#include "SetupStore.h"
 #include "TestEnvironment.h"
 #include "calc/CalcResults.h"
 #include "calc/InputBinding.h"
@@ -20,12 +21,16 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -61,6 +66,19 @@ protected:
 
 QByteArray infoFile(const QString& version) {
     return "[Update]\nVersion=" + version.toUtf8() + "\nURL=https://updates.example.com/new\n";
+}
+
+// Pixels of two pictures of one size whose colour or coverage differ noticeably.
+qsizetype differingPixels(const QImage& a, const QImage& b) {
+    qsizetype count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
+                std::abs(qBlue(p) - qBlue(q)) > 16 || std::abs(qAlpha(p) - qAlpha(q)) > 16)
+                ++count;
+        }
+    return count;
 }
 
 bool writeFile(const QString& name, const QByteArray& content = "x") {
@@ -422,6 +440,83 @@ private slots:
         QVERIFY(!form->EnergyEstimator->isHidden());
     }
 
+    // The main window's size and place come back at the next run (a window of its own in
+    // the store's "DESKTOP" section); maximized, it comes back maximized over the size it had.
+    void placementComesBackNextRun() {
+        store.WriteString(QStringLiteral("PROGRAM"), QStringLiteral("L8"), QStringLiteral("0"));
+        store.WriteString(QStringLiteral("PROGRAM"), QStringLiteral("L6"), QStringLiteral("0"));
+        store.WriteString(QStringLiteral("PRG"), QStringLiteral("RS"), QStringLiteral("0"));
+        form = std::make_unique<TForm1>();
+        showForm();
+        const QRect free = form->screen()->availableGeometry();
+        const QRect moved(free.x() + 20, free.y() + 15, 700, 500);
+        form->setGeometry(moved);
+        QTRY_COMPARE(form->geometry(), moved);
+        form->close();
+        QCOMPARE(storedSetting(QStringLiteral("DESKTOP"), QStringLiteral("MAINWINDOW")),
+                 QStringLiteral("%1 %2 %3 %4 0")
+                     .arg(moved.x())
+                     .arg(moved.y())
+                     .arg(moved.width())
+                     .arg(moved.height()));
+
+        form = std::make_unique<TForm1>();
+        QCOMPARE(form->geometry(), moved);
+        showForm();
+        QCOMPARE(form->geometry(), moved);
+        form->showMaximized();
+        QTRY_VERIFY(form->isMaximized());
+        const int writes = TCustomRegistry::writeCount();
+        form->close();
+        QVERIFY(storedSetting(QStringLiteral("DESKTOP"), QStringLiteral("MAINWINDOW"))
+                    .endsWith(QLatin1String(" 1")));
+        QCOMPARE(TCustomRegistry::writeCount(), writes + 1); // nothing else changed
+
+        form = std::make_unique<TForm1>();
+        showForm();
+        QTRY_VERIFY(form->isMaximized());
+        form->showNormal();
+        QTRY_COMPARE(form->geometry(), moved);
+    }
+
+    // A stored place that is damaged, absurd or on no screen leaves the window centred at its
+    // own size.
+    void damagedPlacementIsIgnored_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("four numbers") << "10 10 900 700";
+        QTest::newRow("tiny") << "10 10 20 20 0";
+        QTest::newRow("huge") << "0 0 90000 90000 0";
+        QTest::newRow("plus sign") << "+10 10 900 700 0";
+        QTest::newRow("tab") << "10\t10 900 700 0";
+        QTest::newRow("maximized 2") << "10 10 900 700 2";
+        QTest::newRow("on no screen") << "-9000 -9000 900 700 0";
+    }
+    void damagedPlacementIsIgnored() {
+        QFETCH(QString, stored);
+        form = std::make_unique<TForm1>();
+        const QRect centred = form->geometry();
+        form.reset();
+        store.WriteString(QStringLiteral("DESKTOP"), QStringLiteral("MAINWINDOW"), stored);
+        form = std::make_unique<TForm1>();
+        QCOMPARE(form->geometry(), centred);
+        QVERIFY(!(form->windowState() & Qt::WindowMaximized));
+    }
+
+    // Larger than the screen: it fits the screen's free area.
+    void placementFitsTheScreen() {
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        store.WriteString(QStringLiteral("DESKTOP"), QStringLiteral("MAINWINDOW"),
+                          QStringLiteral("%1 %2 %3 %4 0")
+                              .arg(free.x() + 40)
+                              .arg(free.y() + 30)
+                              .arg(free.width() + 300)
+                              .arg(free.height() + 200));
+        form = std::make_unique<TForm1>();
+        QVERIFY(free.contains(form->geometry()));
+        QCOMPARE(form->width(), free.width());
+    }
+
     void rightColumn() {
         form = std::make_unique<TForm1>();
         QCOMPARE(form->RightColumn->width(), 239);
@@ -449,6 +544,65 @@ private slots:
         QCOMPARE(form->Calculator->URL, QStringLiteral("calc.exe"));
         QVERIFY(form->DocumentLink->isHidden());
         QVERIFY(form->Picture->isLoaded());
+    }
+
+    // The artwork is drawn from its SVG once per size and device pixel ratio; later paints
+    // copy that picture. At ratio 2 it is drawn at twice the pixels, as sharp as the SVG itself.
+    void artworkIsDrawnOncePerSizeAndRatio() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        ArtPicture* art = form->Picture;
+        QTRY_VERIFY(art->renderCount() >= 1);
+        const int drawn = art->renderCount();
+        art->grab();
+        art->repaint();
+        art->grab();
+        QCOMPARE(art->renderCount(), drawn);
+
+        QPixmap sharp(art->size() * 2);
+        sharp.setDevicePixelRatio(2);
+        sharp.fill(Qt::transparent);
+        art->render(&sharp, QPoint(), QRegion(), {}); // without its background
+        QCOMPARE(art->renderCount(), drawn + 1);
+        art->render(&sharp, QPoint(), QRegion(), {});
+        QCOMPARE(art->renderCount(), drawn + 1);
+        // The same pixels as the SVG drawn directly at twice the size.
+        const QRect where = art->pictureRect().toRect();
+        QImage direct((art->pictureRect().size() * 2).toSize(),
+                      QImage::Format_ARGB32_Premultiplied);
+        direct.fill(Qt::transparent);
+        {
+            QPainter painter(&direct);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QSvgRenderer(QStringLiteral(":/widgets/art/main.svg"))
+                .render(&painter, QRectF(QPointF(0, 0), art->pictureRect().size() * 2));
+        }
+        QImage shown = sharp.toImage()
+                           .copy(QRect(where.topLeft() * 2, direct.size()))
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(1);
+        // Text is hinted a little differently at a scaled painter; a picture drawn at ratio 1
+        // and enlarged differs all along every edge.
+        QPixmap plain(art->size());
+        plain.fill(Qt::transparent);
+        art->render(&plain, QPoint(), QRegion(), {});
+        const QImage enlarged =
+            plain.toImage()
+                .copy(where)
+                .scaled(direct.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const qsizetype sharpMisses = differingPixels(shown, direct);
+        QVERIFY2(sharpMisses < direct.width() * direct.height() / 200,
+                 qPrintable(QString::number(sharpMisses)));
+        QVERIFY(differingPixels(enlarged, direct) > 10 * sharpMisses);
+
+        // A new size is drawn afresh, once.
+        form->resize(form->width() + 120, form->height() + 40);
+        QTRY_VERIFY(art->width() > where.width());
+        art->grab();
+        art->grab();
+        QCOMPARE(art->renderCount(), drawn + 2);
     }
 
     void documentLinks_data() {

@@ -7,6 +7,7 @@
 #include "SetupStore.h"
 #include "TestEnvironment.h"
 
+#include "calc/ProjectSession.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFile.h"
@@ -15,8 +16,13 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+#include <QWindow>
 #include <QtTest>
 
 #include <cerrno>
@@ -24,6 +30,16 @@
 #include <memory>
 
 namespace {
+
+// Drags data onto a window and drops it there, as the desktop does: the drop goes to the
+// window that took the drag. True when the window took the drop.
+bool dragAndDrop(QWidget* window, const QMimeData* data) {
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+}
 
 // A window of the program that runs a script instead of waiting for the user.
 class ScriptedDialog : public QDialog {
@@ -39,6 +55,11 @@ public:
 };
 
 const QString SaveQuestion = QStringLiteral("Save active project?");
+
+bool writeFile(const QString& name, const QByteArray& content = "x") {
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
 
 } // namespace
 
@@ -226,14 +247,14 @@ private slots:
                      platform::Buttons::Ok);
         form->SaveProject->trigger();
         QCOMPARE(Shared.ProjectFileName, env->file(QStringLiteral("new.KSF")));
-        // A saved project keeps its name and is written without a dialog; its modified flag
-        // stays (only save as and reading clear it).
+        // A saved project keeps its name and is written without a dialog; written, it is no
+        // longer modified.
         Shared.ProjectModified = true;
         fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
                      platform::Buttons::Ok);
         form->SaveProject->trigger();
         QCOMPARE(fake->fileDialogTitles.size(), 1);
-        QVERIFY(Shared.ProjectModified);
+        QVERIFY(!Shared.ProjectModified);
         // No project: nothing to save.
         Shared.ProjectActive = false;
         fake->expect(platform::Icon::Information, NoActiveProjectText, platform::Buttons::Ok);
@@ -273,17 +294,150 @@ private slots:
         QCOMPARE(wizard.shows, 1);
     }
 
-    // The caption names the file last read: a save under a new name leaves it.
-    void saveAsKeepsTheCaption() {
-        const QString opened = project(QStringLiteral("opened.KSF"));
-        form->OpenProjectFile(opened);
-        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: opened.KSF"));
+    // The caption names the project's file, with the desktop's mark ("*") while it has unsaved
+    // changes: after an edit, gone after a save, and naming the new file after a save under a
+    // new name (also the first save of a new project).
+    void captionNamesTheFileAndMarksChanges() {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const auto shown = [this] { return form->windowHandle()->title(); };
+        form->FAN_ANALYSIS->trigger();
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane"));
+        QVERIFY(!form->isWindowModified());
+        markProjectModified();
+        QVERIFY(form->isWindowModified());
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane*"));
+
+        fake->fileAnswers << env->file(QStringLiteral("first"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        form->SaveProject->trigger(); // never saved: save as
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: first.KSF"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: first.KSF"));
+        QVERIFY(!form->isWindowModified());
+
+        markProjectModified();
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: first.KSF*"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        form->SaveProject->trigger();
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: first.KSF"));
+        QVERIFY(!form->isWindowModified());
+
+        markProjectModified();
         fake->fileAnswers << env->file(QStringLiteral("renamed"));
         fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
                      platform::Buttons::Ok);
         QVERIFY(form->SaveAsLargeButton1Click());
         QCOMPARE(Shared.ProjectFileName, env->file(QStringLiteral("renamed.KSF")));
-        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: opened.KSF"));
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: renamed.KSF"));
+
+        // A closed project has no unsaved changes to mark.
+        markProjectModified();
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: renamed.KSF*"));
+        projectClosed();
+        QCOMPARE(shown(), QStringLiteral("QVN DRV742 Enervane: renamed.KSF"));
+    }
+
+    // Only one existing local project file is taken from a drop.
+    void droppedProjectFile_data() {
+        QTest::addColumn<QStringList>("files"); // below the test's folder; "*" a web address
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("project") << QStringList{"Plant.KSF"} << true;
+        QTest::newRow("lower-case extension") << QStringList{"plant.ksf"} << true;
+        QTest::newRow("two projects") << QStringList{"Plant.KSF", "plant.ksf"} << false;
+        QTest::newRow("other file") << QStringList{"notes.txt"} << false;
+        QTest::newRow("missing project") << QStringList{"gone.KSF"} << false;
+        QTest::newRow("folder named like one") << QStringList{"folder.KSF"} << false;
+        QTest::newRow("web address") << QStringList{"*"} << false;
+    }
+    void droppedProjectFile() {
+        QFETCH(QStringList, files);
+        QFETCH(bool, taken);
+        project(QStringLiteral("Plant.KSF"));
+        project(QStringLiteral("plant.ksf"));
+        QVERIFY(writeFile(env->file(QStringLiteral("notes.txt"))));
+        QVERIFY(QDir().mkpath(env->file(QStringLiteral("folder.KSF"))));
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls << (file == QLatin1String("*") ? QUrl(QStringLiteral("https://example.com/a.KSF"))
+                                                : QUrl::fromLocalFile(env->file(file)));
+        QMimeData data;
+        data.setUrls(urls);
+        QCOMPARE(TForm1::droppedProjectFile(&data), taken ? env->file(files.first()) : QString());
+
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+    }
+
+    // A project file dropped on the main window opens as a recent file does: the save question
+    // first, then the file and its wizard; the recent files stay as they are.
+    void droppedProjectOpens() {
+        QVERIFY(form->acceptDrops());
+        const QString plant = project(QStringLiteral("Dropped Plant.KSF"), QStringLiteral("PUMP"));
+        modifiedProject();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(plant)});
+        fake->expect(platform::Icon::Information, SaveQuestion, platform::Buttons::YesNoCancel,
+                     platform::Answer::No);
+        QVERIFY(dragAndDrop(form.get(), &data));
+        QTRY_COMPARE(Shared.ProjectFileName, plant);
+        QCOMPARE(Shared.AppType, 2);
+        QVERIFY(!Shared.ProjectModified);
+        QCOMPARE(wizard.shows, 1);
+        QCOMPARE(form->windowTitle(), QStringLiteral("QVN DRV742 Enervane: Dropped Plant.KSF"));
+        QCOMPARE(stored(QStringLiteral("H1")), QStringLiteral("<missing>"));
+
+        // Cancel at the save question keeps the open project.
+        markProjectModified();
+        const QString other = project(QStringLiteral("Other.KSF"));
+        data.setUrls({QUrl::fromLocalFile(other)});
+        fake->expect(platform::Icon::Information, SaveQuestion, platform::Buttons::YesNoCancel,
+                     platform::Answer::Cancel);
+        QVERIFY(dragAndDrop(form.get(), &data));
+        QTRY_VERIFY(fake->allShown());
+        QCOMPARE(Shared.ProjectFileName, plant);
+        QVERIFY(Shared.ProjectActive);
+        QCOMPARE(wizard.shows, 1);
+    }
+
+    // The open, save and export dialogs start in the folder a dialog was last used in, kept in
+    // the settings store for the next run; a folder that is gone is passed over.
+    void dialogsStartInTheFolderUsedLast() {
+        QVERIFY(QDir().mkpath(env->file(QStringLiteral("plans"))));
+        QVERIFY(QDir().mkpath(env->file(QStringLiteral("archive"))));
+        const QString plan = writeDefaultProject(env->file(QStringLiteral("plans/Line 4.KSF")),
+                                                 QStringLiteral("FAN"));
+        fake->fileAnswers << plan;
+        form->OpenProject->trigger();
+        QCOMPARE(fake->fileDialogFolders.last(), QDir::homePath()); // nothing kept yet
+        QCOMPARE(storedSetting(QStringLiteral("DESKTOP"), QStringLiteral("LASTFOLDER")),
+                 env->file(QStringLiteral("plans")));
+
+        // Save As into another folder; the next dialog starts there.
+        fake->fileAnswers << env->file(QStringLiteral("archive/Line 4 copy"));
+        fake->expect(platform::Icon::Information, QStringLiteral("Estimation Saved!"),
+                     platform::Buttons::Ok);
+        QVERIFY(form->SaveAsLargeButton1Click());
+        QCOMPARE(fake->fileDialogFolders.last(), env->file(QStringLiteral("plans/Line 4")));
+        fake->fileAnswers << QString(); // cancelled
+        form->OpenProject->trigger();
+        QCOMPARE(fake->fileDialogFolders.last(), env->file(QStringLiteral("archive")));
+
+        // The next run, with another project open, starts there too.
+        form = std::make_unique<TForm1>();
+        Shared.ProjectFileName = plan;
+        fake->fileAnswers << QString();
+        form->OpenfilebuttonClick();
+        QCOMPARE(fake->fileDialogFolders.last(), env->file(QStringLiteral("archive")));
+        // Gone: the open project's folder.
+        QVERIFY(QDir(env->file(QStringLiteral("archive"))).removeRecursively());
+        fake->fileAnswers << QString();
+        form->OpenfilebuttonClick();
+        QCOMPARE(fake->fileDialogFolders.last(), env->file(QStringLiteral("plans")));
+        QCOMPARE(fake->fileDialogFolders.size(), 5);
     }
 
     // The status line shows the project closed by the save question even when the command

@@ -41,27 +41,29 @@ platform::Answer FakeDesktop::message(platform::Icon icon, const QString& text,
     return platform::Answer::Cancel;
 }
 
-QString FakeDesktop::nextFileAnswer(const QString& title) {
+QString FakeDesktop::nextFileAnswer(const QString& title, const QString& folder) {
     fileDialogTitles << title;
+    fileDialogFolders << folder;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-QString FakeDesktop::openFileName(const QString& title, const QString&, const QString& filter) {
+QString FakeDesktop::openFileName(const QString& title, const QString& folder,
+                                  const QString& filter) {
     fileDialogFilters << filter;
-    return nextFileAnswer(title);
+    return nextFileAnswer(title, folder);
 }
 
-QString FakeDesktop::saveFileName(const QString& title, const QString&, const QString& filter,
-                                  const QString&, QString* selectedFilter) {
+QString FakeDesktop::saveFileName(const QString& title, const QString& folder,
+                                  const QString& filter, const QString&, QString* selectedFilter) {
     fileDialogFilters << filter;
     if (selectedFilter)
         *selectedFilter = filterAnswers.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0)
                                                   : filterAnswers.takeFirst();
-    return nextFileAnswer(title);
+    return nextFileAnswer(title, folder);
 }
 
-QString FakeDesktop::openPictureName(const QString& title, const QString&) {
-    return nextFileAnswer(title);
+QString FakeDesktop::openPictureName(const QString& title, const QString& folder) {
+    return nextFileAnswer(title, folder);
 }
 
 bool FakeDesktop::printDialog(QPrinter* printer) {

@@ -68,6 +68,7 @@ public:
     // The filter chosen in each save dialog that asks for it, in order; without one the
     // dialog's first filter is chosen.
     QStringList filterAnswers;
+    QStringList fileDialogFolders; // the folder (or folder and name) each dialog started in
     QList<bool> printAnswers;
     int printDialogs = 0;
     // When set, runs on the printer of every print dialog before it answers (printIntoFile in
@@ -87,7 +88,7 @@ public:
     QString programDir;
 
 private:
-    QString nextFileAnswer(const QString& title);
+    QString nextFileAnswer(const QString& title, const QString& folder);
     QList<Expected> expected;
     bool acceptAll = false;
     platform::Answer acceptAllAnswer = platform::Answer::Ok;
