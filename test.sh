@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test: the strict build first, its Debian package checked,
-# then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (the file-permission
-# cases also as an ordinary user), then every fuzzer for a share of a fixed time.
+# Builds the program and runs every test: the tree's clang-format check first, then the strict
+# build, its Debian package checked, then the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the file-permission cases also as an ordinary user), then every
+# fuzzer for a share of a fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
 
 JOBS=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
+
+echo "== Format"
+./tools/format-check.sh
 
 echo "== Build (strict)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENERVANE_STRICT=ON >/dev/null
