@@ -42,7 +42,8 @@ constexpr int TableRows = 6;
 // What an input takes while it is typed, however it arrives (filterAnalysisText).
 class InputFilter : public QValidator {
 public:
-    InputFilter(const AnalysisInput& input, QObject* parent) : QValidator(parent), input(input) {}
+    InputFilter(const AnalysisInput& filtered, QObject* parent)
+        : QValidator(parent), input(filtered) {}
 
     State validate(QString& text, int&) const override {
         return filterAnalysisText(input, text) ? Acceptable : Invalid;

@@ -59,8 +59,8 @@ void cliErr(const QString& text) {
     write(stderr, text);
 }
 
-CliProgress::CliProgress(int total, const QString& items)
-    : total(total), items(items), active(isatty(STDERR_FILENO) != 0) {}
+CliProgress::CliProgress(int count, const QString& itemName)
+    : total(count), items(itemName), active(isatty(STDERR_FILENO) != 0) {}
 
 CliProgress::~CliProgress() {
     finish();

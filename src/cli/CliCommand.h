@@ -50,7 +50,7 @@ bool writeCliOutput(const QByteArray& bytes, const QString& output);
 // when the work ends.
 class CliProgress {
 public:
-    CliProgress(int total, const QString& items);
+    CliProgress(int count, const QString& itemName);
     ~CliProgress();
     CliProgress(const CliProgress&) = delete;
     CliProgress& operator=(const CliProgress&) = delete;

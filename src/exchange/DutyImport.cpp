@@ -29,8 +29,8 @@ struct Sample {
 
 class Importer {
 public:
-    Importer(LogLines& lines, const DutyImportOptions& options)
-        : lines(lines), options(options), result() {}
+    Importer(LogLines& source, const DutyImportOptions& chosen)
+        : lines(source), options(chosen), result() {}
 
     DutyImportResult run() {
         if (!readHeader())

@@ -44,7 +44,7 @@ private:
 // The lines of a log held in memory (the bytes must outlive the reader).
 class MemoryLines : public LogLines {
 public:
-    explicit MemoryLines(const QByteArray& bytes) : bytes(bytes) {}
+    explicit MemoryLines(const QByteArray& log) : bytes(log) {}
     bool rewind(int& error) override;
 
 protected:

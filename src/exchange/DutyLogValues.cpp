@@ -49,7 +49,7 @@ bool leapYear(int year) {
 
 class TimeText {
 public:
-    TimeText(const char* begin, const char* end) : p(begin), end(end) {}
+    TimeText(const char* first, const char* last) : p(first), end(last) {}
     bool digits(int count, int& value) {
         value = 0;
         for (int i = 0; i < count; ++i) {

@@ -45,7 +45,7 @@ QString methodCaption(const ControlMethod& method, const SetupOptions& setup) {
 // Writes a sheet row by row.
 class Sheet {
 public:
-    Sheet(XlsxWorkbook& book, int index) : book(book), index(index) {}
+    Sheet(XlsxWorkbook& workbook, int sheet) : book(workbook), index(sheet) {}
     void text(int column, const QString& text, Style style = Style::Text) {
         book.text(index, row, column, text, style);
     }

@@ -50,7 +50,7 @@ public:
     enum Result { Got, End, Failed };
     using Source = std::function<qint64(char*, qint64)>;
 
-    explicit LineReader(Source source) : source(std::move(source)) {}
+    explicit LineReader(Source read) : source(std::move(read)) {}
 
     Result next(Line& line, int& error) {
         if (ended)

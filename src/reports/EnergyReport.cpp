@@ -53,7 +53,7 @@ QPicture titleBanner() {
 
 class TemplateBuilder {
 public:
-    explicit TemplateBuilder(ReportDocument& report) : report(report) {}
+    explicit TemplateBuilder(ReportDocument& document) : report(document) {}
 
     int page = 1;
 

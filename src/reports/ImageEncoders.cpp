@@ -287,7 +287,7 @@ struct TiffMemory {
 // only one of them at a time.
 class TiffPages {
 public:
-    TiffPages(int pageCount, int dpi) : pageCount(pageCount), dpi(dpi) {
+    TiffPages(int pages, int dotsPerInch) : pageCount(pages), dpi(dotsPerInch) {
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffMemory::complain, &memory);
         TIFFOpenOptionsSetWarningHandlerExtR(options, &TiffMemory::hush, &memory);

@@ -46,9 +46,9 @@ constexpr int WholePageZoom = -2;
 // of the text found last.
 class PageView : public QWidget {
 public:
-    PageView(const ReportDocument& report, int number, QWidget* parent)
-        : QWidget(parent), report(report), number(number) {
-        setObjectName(QStringLiteral("PreviewPage%1").arg(number));
+    PageView(const ReportDocument& document, int page, QWidget* parent)
+        : QWidget(parent), report(document), number(page) {
+        setObjectName(QStringLiteral("PreviewPage%1").arg(page));
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -477,10 +477,10 @@ void TReportPreview::applyZoom(ZoomMode mode, double value) {
         percent = value;
     {
         const QSignalBlocker block(zoomBox);
-        const int data = mode == ZoomMode::PageWidth   ? PageWidthZoom
+        const int zoom = mode == ZoomMode::PageWidth   ? PageWidthZoom
                          : mode == ZoomMode::WholePage ? WholePageZoom
                                                        : qRound(value);
-        zoomBox->setCurrentIndex(zoomBox->findData(data));
+        zoomBox->setCurrentIndex(zoomBox->findData(zoom));
     }
     layoutPages();
 
@@ -493,13 +493,13 @@ void TReportPreview::applyZoom(ZoomMode mode, double value) {
 }
 
 void TReportPreview::zoomChosen(int index) {
-    const int data = zoomBox->itemData(index).toInt();
-    if (data == PageWidthZoom)
+    const int zoom = zoomBox->itemData(index).toInt();
+    if (zoom == PageWidthZoom)
         applyZoom(ZoomMode::PageWidth, 0);
-    else if (data == WholePageZoom)
+    else if (zoom == WholePageZoom)
         applyZoom(ZoomMode::WholePage, 0);
     else
-        applyZoom(ZoomMode::Percent, data);
+        applyZoom(ZoomMode::Percent, zoom);
 }
 
 void TReportPreview::zoomStep(int steps) {

@@ -332,8 +332,8 @@ namespace {
 // Keeps what a lifetime field takes while it is typed to what filterAnalysisText lets through.
 class AnalysisFieldFilter : public QValidator {
 public:
-    AnalysisFieldFilter(const AnalysisInput& input, QObject* parent)
-        : QValidator(parent), input(input) {}
+    AnalysisFieldFilter(const AnalysisInput& filtered, QObject* parent)
+        : QValidator(parent), input(filtered) {}
     State validate(QString& text, int&) const override {
         return filterAnalysisText(input, text) ? Acceptable : Invalid;
     }
