@@ -13,23 +13,22 @@ export CTEST_OUTPUT_ON_FAILURE=1
 echo "== Format"
 ./tools/format-check.sh
 
+# The builds are the presets of CMakePresets.json: dev (build/), asan (build-asan/) and fuzz.
 echo "== Build (strict)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENERVANE_STRICT=ON >/dev/null
-cmake --build build -j "$JOBS"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$JOBS"
 echo "== Tests (strict)"
-ctest --test-dir build -j "$JOBS" 2>&1 | tee build/ctest.log
+ctest --preset dev -j "$JOBS" 2>&1 | tee build/ctest.log
 
 echo "== Package"
 deb=$(./tools/package.sh build)
 ./tools/check-package.sh "$deb"
 
 echo "== Build (ASan + UBSan)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENERVANE_STRICT=ON \
-    -DENERVANE_SANITIZE=ON -DENERVANE_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$JOBS"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$JOBS"
 echo "== Tests (ASan + UBSan)"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan -j "$JOBS" 2>&1 | tee build-asan/ctest.log
+ctest --preset asan -j "$JOBS" 2>&1 | tee build-asan/ctest.log
 
 if [ -x tools/fuzz.sh ]; then
     echo "== Fuzzing"
