@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramInfo.h"
+
 #include <QChar>
 #include <QString>
 
@@ -13,8 +15,8 @@ struct SharedState {
     QChar ThousandsMark = QLatin1Char(',');
     QChar DecimalMark = QLatin1Char('.');
     QString FileTypeText = QStringLiteral("QVN ENERGY FILE");
-    QString VersionText = QStringLiteral("1.005.10");
-    QString ProductTitle = QStringLiteral("QVN DRV742 Enervane");
+    QString VersionText = QString::fromLatin1(ProgramVersionText);
+    QString ProductTitle = QString::fromLatin1(ProgramCaption);
     QString ProjectFileName;
     // The file the main window's caption names: the one last read ("Save As" leaves it).
     QString ProjectCaptionFile;
