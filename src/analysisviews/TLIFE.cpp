@@ -8,6 +8,7 @@
 #include "calc/ProjectSession.h"
 #include "charts/ChartBuilder.h"
 #include "chartviews/ChartView.h"
+#include "core/ApplicationKind.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "help/Help.h"
@@ -275,16 +276,14 @@ void TLIFE::inputExit(int input) {
 
 void TLIFE::showFigures() {
     const int app = Shared.AppType;
-    const bool project = app == 1 || app == 2;
+    const bool project = isEstimatedApplication(app);
     LifetimeResult lifetime;
     QList<LifetimeRow> rows;
     if (project) {
         lifetime = currentLifetime(app);
         rows = lifetimeRows(lifetime, applicationMethods(app), Setup);
     }
-    FLOWM->setText(!project   ? QString()
-                   : app == 1 ? QStringLiteral("Fan Application")
-                              : QStringLiteral("Pump Application"));
+    FLOWM->setText(applicationTitle(app));
 
     LIFETABLE->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {

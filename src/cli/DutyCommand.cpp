@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/CliProject.h"
+#include "core/ApplicationKind.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "exchange/DutyImport.h"
@@ -126,9 +127,9 @@ int runDuty(const QStringList& args) {
     // A copy of the project with the duty cycle, written as the program writes a project.
     Load_OPT();
     ProjectSnapshot copy = readProjectSnapshot(project, Setup.AnalysisDefaults, ProblemsShown);
-    const EstimateStatus status = !copy.read                       ? EstimateStatus::Unreadable
-                                  : copy.app == 1 || copy.app == 2 ? EstimateStatus::Ok
-                                                                   : EstimateStatus::NotFanOrPump;
+    const EstimateStatus status = !copy.read                         ? EstimateStatus::Unreadable
+                                  : isEstimatedApplication(copy.app) ? EstimateStatus::Ok
+                                                                     : EstimateStatus::NotFanOrPump;
     const int read = tellProjectOutcome(project, copy.messages, copy.questionCount, status,
                                         notFanOrPumpMessage());
     if (!projectCalculated(read))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ApplicationKind.h"
 #include "core/ProgramInfo.h"
 
 #include <QChar>
@@ -24,11 +25,11 @@ struct SharedState {
     bool ProjectModified = false;
     bool WizardReady = false;
     std::array<QString, 20> InfoTextLines{};
-    int AppType = 0; // 1 fan, 2 pump
+    int AppType = 0; // FanApplication, PumpApplication
     QString AppTypeText = QStringLiteral("FAN");
-    int FileAppType = 0; // 1 FAN, 2 PUMP, 3 COOLING TOWER
+    int FileAppType = 0; // FanApplication, PumpApplication, CoolingTowerApplication
     QString CurrencySymbol = QStringLiteral("$");
-    int OverviewAppType = 1;
+    int OverviewAppType = FanApplication;
     int OverviewMethod = 1;
     int GraphType = 1;
     QString CommandLineFile;

@@ -2,6 +2,7 @@
 
 #include "calc/ControlMethods.h"
 #include "core/AnalysisInputs.h"
+#include "core/ApplicationKind.h"
 #include "core/AtomicFile.h"
 #include "exchange/Csv.h"
 #include "exchange/XlsxWorkbook.h"
@@ -27,10 +28,6 @@ constexpr FormatInfo Formats[] = {
 
 QString number(double value) {
     return roundTripText(value);
-}
-
-QString applicationText(int app) {
-    return app == 2 ? QStringLiteral("Pump Application") : QStringLiteral("Fan Application");
 }
 
 // The name of a method as the pages show it; a user curve without a name is called by its
@@ -103,7 +100,7 @@ void summarySheet(XlsxWorkbook& book, const ProjectEstimate& e) {
     sheet.text(1, e.fileName);
     sheet.next();
     sheet.text(0, QStringLiteral("Application"), Style::Heading);
-    sheet.text(1, applicationText(e.app));
+    sheet.text(1, applicationTitle(e.app));
     sheet.next(2);
 
     sheet.headings({QStringLiteral("Input"), QStringLiteral("Value"), QStringLiteral("Unit")});
@@ -206,7 +203,7 @@ void methodSheet(XlsxWorkbook& book, const ProjectEstimate& e, const ControlMeth
     const CalcResults& r = e.results;
     const ApplicationMethods& application = applicationMethods(e.app);
     const bool available = r.*method.available;
-    sheet.text(0, caption + QStringLiteral(", ") + applicationText(e.app), Style::Heading);
+    sheet.text(0, caption + QStringLiteral(", ") + applicationTitle(e.app), Style::Heading);
     sheet.next();
     sheet.headings({QStringLiteral("Flow %"), QStringLiteral("Time %"),
                     QStringLiteral("Hours per Year"), QStringLiteral("Shaft HP"),

@@ -1,6 +1,7 @@
 #include "files/ProjectFile.h"
 
 #include "core/AnalysisInputs.h"
+#include "core/ApplicationKind.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 
@@ -19,7 +20,7 @@ ProjectFileStamp currentProjectFileStamp() {
 
 ProjectSnapshot currentProjectSnapshot() {
     ProjectSnapshot project;
-    project.app = Shared.AppTypeText == QLatin1String("PUMP") ? 2 : 1;
+    project.app = Shared.AppTypeText == QLatin1String("PUMP") ? PumpApplication : FanApplication;
     const int count = ParameterCount();
     project.parameters.resize(static_cast<std::size_t>(std::max(count, 0)) + 1);
     for (int i = 1; i <= count && i <= MaxParameters; ++i)

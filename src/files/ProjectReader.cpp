@@ -1,6 +1,7 @@
 #include "files/ProjectFile.h"
 
 #include "core/AnalysisInputs.h"
+#include "core/ApplicationKind.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
 #include "files/ProjectFileFormat.h"
@@ -269,7 +270,9 @@ private:
         case Kind::Pump:
         case Kind::CoolingTower:
             applicationFound = true;
-            c.fileAppType = kind == Kind::Fan ? 1 : kind == Kind::Pump ? 2 : 3;
+            c.fileAppType = kind == Kind::Fan    ? FanApplication
+                            : kind == Kind::Pump ? PumpApplication
+                                                 : CoolingTowerApplication;
             break;
         case Kind::IncentiveLine:
             incentiveFound = true;

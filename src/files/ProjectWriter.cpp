@@ -1,6 +1,7 @@
 #include "files/ProjectFile.h"
 
 #include "core/AnalysisInputs.h"
+#include "core/ApplicationKind.h"
 #include "core/AtomicFile.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
@@ -46,9 +47,9 @@ QString oneLine(QString text) {
 // The application line of a project: FAN, PUMP or COOLING TOWER.
 QString applicationLine(int app) {
     switch (app) {
-    case 2:
+    case PumpApplication:
         return QStringLiteral("PUMP");
-    case 3:
+    case CoolingTowerApplication:
         return QStringLiteral("COOLING TOWER");
     default:
         return QStringLiteral("FAN");

@@ -1,5 +1,7 @@
 // The project commands of the main window: new, start of a fan or pump project, open, the
 // recent files, save, save as and the close query.
+#include "core/ApplicationKind.h"
+#include "core/ProgramInfo.h"
 #include "shell/TForm1.h"
 
 #include "calc/InputBinding.h"
@@ -15,7 +17,6 @@
 
 namespace {
 
-const QString ProgramCaption = QStringLiteral("QVN DRV742 Enervane");
 const QString ProjectExtension = QStringLiteral(".KSF");
 
 } // namespace
@@ -26,9 +27,10 @@ const QString NoActiveProjectText =
 
 void TForm1::showProjectState() {
     const QString& fileName = Shared.ProjectCaptionFile;
+    const QString caption = QString::fromLatin1(ProgramCaption);
     setWindowTitle(fileName.isEmpty()
-                       ? ProgramCaption
-                       : ProgramCaption + QStringLiteral(": ") + QFileInfo(fileName).fileName());
+                       ? caption
+                       : caption + QStringLiteral(": ") + QFileInfo(fileName).fileName());
     RefreshStatusLine();
 }
 
@@ -84,7 +86,7 @@ void TForm1::startApplication(int kind) {
 
 void TForm1::showWizardForFile() {
     // A cooling tower opens, but there is no estimation to show.
-    if ((Shared.FileAppType == 1 || Shared.FileAppType == 2) && wizard)
+    if (isEstimatedApplication(Shared.FileAppType) && wizard)
         wizard->exec();
 }
 
@@ -92,9 +94,9 @@ void TForm1::OpenfilebuttonClick() {
     if (!saveQuestion())
         return;
     const QString folder = projectFolder();
-    const QString name =
-        platform::desktop().openFileName(QStringLiteral("Open QVN DRV742 Enervane File"), folder,
-                                         QStringLiteral("QVN Energy Files (*.KSF)"));
+    const QString name = platform::desktop().openFileName(
+        QStringLiteral("Open %1 File").arg(QLatin1String(ProgramCaption)), folder,
+        QStringLiteral("QVN Energy Files (*.KSF)"));
     if (name.isEmpty() || !ReadProjectFile(name, ParameterTableKind::Shadow, ReadMode::CheckOnly) ||
         !ReadProjectFile(name, ParameterTableKind::Live, ReadMode::Load))
         return;

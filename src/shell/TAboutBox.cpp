@@ -1,6 +1,7 @@
 #include "shell/TAboutBox.h"
 
 #include "core/MakerInfo.h"
+#include "core/ProgramInfo.h"
 #include "core/SharedState.h"
 #include "platform/Desktop.h"
 #include "shell/EnervaneApplication.h"
@@ -17,7 +18,7 @@ TAboutBox::TAboutBox(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     initProgramArt();
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About QVN DRV742 Enervane"));
+    setWindowTitle(QStringLiteral("About %1").arg(QLatin1String(ProgramCaption)));
     setFixedSize(500, 387);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -91,7 +92,7 @@ void TAboutBox::showEvent(QShowEvent* event) {
 
 void TAboutBox::FormShow() {
     Version->setText(QStringLiteral("Version: ") + Shared.VersionText);
-    setWindowTitle(QStringLiteral("About QVN DRV742 Enervane"));
+    setWindowTitle(QStringLiteral("About %1").arg(QLatin1String(ProgramCaption)));
     URL->setText(MakerWebCaption);
     URL->URL = MakerWebAddress;
 }
