@@ -319,12 +319,5 @@ QByteArray estimateTable(const ProjectEstimate& estimate, TableFormat format, QS
 bool writeEstimateTable(const QString& fileName, TableFormat format,
                         const ProjectEstimate& estimate, QString* error) {
     const QByteArray bytes = estimateTable(estimate, format, error);
-    if (bytes.isEmpty())
-        return false;
-    if (const int code = writeFileAtomically(fileName, bytes)) {
-        if (error)
-            *error = fileWriteErrorText(fileName, code);
-        return false;
-    }
-    return true;
+    return !bytes.isEmpty() && writeFileTellingError(fileName, bytes, error);
 }

@@ -21,6 +21,20 @@ void MemoryCustomerFields::clear() {
         text.clear();
 }
 
+CustomerTexts customerTexts(const CustomerFields& fields) {
+    CustomerTexts texts;
+    for (int field = 0; field < CustomerFields::Count; ++field)
+        texts[static_cast<std::size_t>(field)] =
+            fields.text(static_cast<CustomerFields::Field>(field));
+    return texts;
+}
+
+void setCustomerTexts(CustomerFields& fields, const CustomerTexts& texts) {
+    for (int field = 0; field < CustomerFields::Count; ++field)
+        fields.setText(static_cast<CustomerFields::Field>(field),
+                       texts[static_cast<std::size_t>(field)]);
+}
+
 namespace {
 MemoryCustomerFields& defaultCustomerFields() {
     static MemoryCustomerFields fields;

@@ -39,6 +39,11 @@ private:
     std::array<QString, Count> texts{};
 };
 
+// The texts of all ten fields, by CustomerFields::Field.
+using CustomerTexts = std::array<QString, CustomerFields::Count>;
+CustomerTexts customerTexts(const CustomerFields& fields);
+void setCustomerTexts(CustomerFields& fields, const CustomerTexts& texts);
+
 // The customer fields in use (never null: a MemoryCustomerFields until another is installed).
 CustomerFields& customerFields();
 void setCustomerFields(CustomerFields* fields); // not owned; nullptr restores the default

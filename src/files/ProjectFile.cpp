@@ -26,9 +26,7 @@ ProjectSnapshot currentProjectSnapshot() {
     for (int i = 1; i <= count && i <= MaxParameters; ++i)
         project.parameters[static_cast<std::size_t>(i)] = Params.live[static_cast<std::size_t>(i)];
     project.InfoTextLines = Shared.InfoTextLines;
-    for (int field = 0; field < CustomerFields::Count; ++field)
-        project.customer[static_cast<std::size_t>(field)] =
-            customerFields().text(static_cast<CustomerFields::Field>(field));
+    project.customer = customerTexts(customerFields());
     project.analysis = Analysis;
     return project;
 }

@@ -536,7 +536,7 @@ template <typename Read>
 bool readIntoProgram(ParameterTableKind table, ReadMode mode, Read readWith) {
     for (QString& line : Shared.InfoTextLines)
         line.clear();
-    std::array<QString, CustomerFields::Count> customer{};
+    CustomerTexts customer{};
     ReadContext context{
         .records =
             table == ParameterTableKind::Live ? std::span(Params.live) : std::span(Params.shadow),
@@ -552,11 +552,8 @@ bool readIntoProgram(ParameterTableKind table, ReadMode mode, Read readWith) {
         .analysis = Analysis,
     };
     const bool read = readWith(context);
-    if (read && mode == ReadMode::Load) {
-        for (int field = 0; field < CustomerFields::Count; ++field)
-            customerFields().setText(static_cast<CustomerFields::Field>(field),
-                                     customer[static_cast<std::size_t>(field)]);
-    }
+    if (read && mode == ReadMode::Load)
+        setCustomerTexts(customerFields(), customer);
     return read;
 }
 

@@ -428,10 +428,7 @@ ReportInputs currentReportInputs() {
     inputs.TempFolder = Shared.TempFolder;
     inputs.results = Results;
     inputs.page = resultsPage();
-    const CustomerFields& fields = customerFields();
-    for (int field = 0; field < CustomerFields::Count; ++field)
-        inputs.customer[static_cast<std::size_t>(field)] =
-            fields.text(static_cast<CustomerFields::Field>(field));
+    inputs.customer = customerTexts(customerFields());
     inputs.ShowCustomerInfo = Setup.ShowCustomerInfo;
     inputs.ShowTitle = Setup.ShowTitle;
     inputs.UseCustomLogo = Setup.UseCustomLogo;

@@ -210,12 +210,5 @@ QByteArray reportFileContent(const ReportDocument& report, ReportExportFormat fo
 bool writeReportFile(const ReportDocument& report, ReportExportFormat format,
                      const ReportImageOptions& options, const QString& fileName, QString* error) {
     const QByteArray content = reportFileContent(report, format, options, error);
-    if (content.isEmpty())
-        return false;
-    if (const int code = writeFileAtomically(fileName, content)) {
-        if (error)
-            *error = fileWriteErrorText(fileName, code);
-        return false;
-    }
-    return true;
+    return !content.isEmpty() && writeFileTellingError(fileName, content, error);
 }
