@@ -15,6 +15,7 @@
 #include "platform/Desktop.h"
 #include "reports/Typeface.h"
 #include "setup/SetupOptions.h"
+#include "widgets/AnalysisInputValidator.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace {
 
@@ -39,20 +39,6 @@ constexpr int InputLength = 8;
 // No speed control, the drive and at most four other methods: the table keeps its height
 // whether it shows a fan or a pump.
 constexpr int TableRows = 6;
-
-// What an input takes while it is typed, however it arrives (filterAnalysisText).
-class InputFilter : public QValidator {
-public:
-    InputFilter(const AnalysisInput& filtered, QObject* parent)
-        : QValidator(parent), input(filtered) {}
-
-    State validate(QString& text, int&) const override {
-        return filterAnalysisText(input, text) ? Acceptable : Invalid;
-    }
-
-private:
-    const AnalysisInput& input;
-};
 
 QIcon swatch(const QColor& color) {
     QPixmap pixmap(12, 12);
@@ -169,7 +155,7 @@ QWidget* TLIFE::buildInputs() {
         field->setObjectName(analysisFieldName(input));
         field->setMaxLength(InputLength);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        field->setValidator(new InputFilter(entry, field));
+        field->setValidator(new AnalysisInputValidator(entry, field));
         field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-00000.00")));
         const QString range =
             entry.rangeText() + (entry.decimals == 0

@@ -2,6 +2,7 @@
 
 #include "setup/SetupOptions.h"
 #include "setupwindow/TCLG.h"
+#include "widgets/AnalysisInputValidator.h"
 #include "widgets/TLink.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace {
 
@@ -327,23 +327,6 @@ QWidget* TMULTIP::buildReportLayout() {
     return page;
 }
 
-namespace {
-
-// Keeps what a lifetime field takes while it is typed to what filterAnalysisText lets through.
-class AnalysisFieldFilter : public QValidator {
-public:
-    AnalysisFieldFilter(const AnalysisInput& filtered, QObject* parent)
-        : QValidator(parent), input(filtered) {}
-    State validate(QString& text, int&) const override {
-        return filterAnalysisText(input, text) ? Acceptable : Invalid;
-    }
-
-private:
-    const AnalysisInput& input;
-};
-
-} // namespace
-
 QGroupBox* TMULTIP::buildLifetime(QWidget* page) {
     LifetimeBox = new QGroupBox(QStringLiteral("Lifetime and emissions of new projects"), page);
     LifetimeBox->setObjectName(QStringLiteral("LifetimeBox"));
@@ -362,7 +345,7 @@ QGroupBox* TMULTIP::buildLifetime(QWidget* page) {
         field->setMaxLength(8);
         field->setFixedWidth(70);
         field->setAlignment(Qt::AlignRight);
-        field->setValidator(new AnalysisFieldFilter(entry, field));
+        field->setValidator(new AnalysisInputValidator(entry, field));
         field->setToolTip(entry.rangeText());
         field->setAccessibleDescription(entry.rangeText());
         connect(field, &QLineEdit::editingFinished, this,
