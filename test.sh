@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: the tree's clang-format check first, then the strict
-# build, its Debian package checked, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the file-permission cases also as an ordinary user), then every
-# fuzzer for a share of a fixed time.
+# build with clang-tidy over src/, its Debian package checked, then the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer (the file-permission cases also as an
+# ordinary user), then every fuzzer for a share of a fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
@@ -17,6 +17,8 @@ echo "== Format"
 echo "== Build (strict)"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$JOBS"
+echo "== clang-tidy"
+./tools/tidy.sh build
 echo "== Tests (strict)"
 ctest --preset dev -j "$JOBS" 2>&1 | tee build/ctest.log
 

@@ -66,7 +66,7 @@ int runDuty(const QStringList& args) {
     const QStringList logs = parser.positionalArguments();
     if (logs.size() != 1)
         return usage(QStringLiteral("expects exactly one log file"));
-    const QString log = logs.first();
+    const QString& log = logs.first();
 
     InitSharedState(TempFolderUse::None);
     DutyImportOptions options;

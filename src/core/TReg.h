@@ -50,7 +50,7 @@ public:
                       const QList<QPair<QString, QString>>& namesAndValues) const;
 
     // The largest store file that is read or written.
-    static constexpr qint64 MaxStoreSize = 256 * 1024;
+    static constexpr qint64 MaxStoreSize = qint64{256} * 1024;
     // How often this process has written a store (for tests and benchmarks).
     static int writeCount();
 

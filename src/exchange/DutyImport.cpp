@@ -385,7 +385,7 @@ private:
                 if (hasPrevious) {
                     // Weights in half microseconds, so that half a median is whole.
                     const std::int64_t interval = sample.time - previous.time;
-                    const bool gap = static_cast<u128>(2 * interval) >
+                    const bool gap = static_cast<u128>(interval) * 2 >
                                      static_cast<u128>(10) * static_cast<u128>(twiceMedian);
                     if (gap)
                         ++result.gaps;

@@ -105,7 +105,7 @@ bool parseIsoTime(const char* begin, const char* end, std::int64_t& micros) {
                 int count = 0;
                 int digit = 0;
                 while (t.digits(1, digit)) {
-                    fraction += digit * scale;
+                    fraction += static_cast<std::int64_t>(digit) * scale;
                     scale /= 10;
                     ++count;
                 }
@@ -131,13 +131,15 @@ bool parseIsoTime(const char* begin, const char* end, std::int64_t& micros) {
             }
             if (zoneHours > 23 || zoneMinutes > 59)
                 return false;
-            offset = (zoneHours * 3600 + zoneMinutes * 60) * (zone == '-' ? -1 : 1);
+            offset = (std::int64_t{zoneHours} * 3600 + std::int64_t{zoneMinutes} * 60) *
+                     (zone == '-' ? -1 : 1);
         }
     }
     if (!t.atEnd())
         return false;
-    const std::int64_t seconds =
-        daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    const std::int64_t seconds = daysFromCivil(year, month, day) * 86400 +
+                                 std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second -
+                                 offset;
     micros = seconds * 1000000 + fraction;
     return true;
 }
@@ -208,10 +210,13 @@ long double approximate(const Decimal& number) {
             p[static_cast<std::size_t>(i)] = std::pow(10.0L, i - 40);
         return p;
     }();
-    const long double magnitude =
-        number.exponent >= -40 && number.exponent <= 40
-            ? number.mantissa * powers[static_cast<std::size_t>(number.exponent + 40)]
-            : number.mantissa * std::pow(10.0L, number.exponent);
+    long double magnitude = 0;
+    if (number.exponent >= -40 && number.exponent <= 40) {
+        const int index = number.exponent + 40;
+        magnitude = number.mantissa * powers[static_cast<std::size_t>(index)];
+    } else {
+        magnitude = number.mantissa * std::pow(10.0L, number.exponent);
+    }
     return number.negative ? -magnitude : magnitude;
 }
 

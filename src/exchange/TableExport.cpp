@@ -33,7 +33,7 @@ QString number(double value) {
 // The name of a method as the pages show it; a user curve without a name is called by its
 // number.
 QString methodCaption(const ControlMethod& method, const SetupOptions& setup) {
-    const QString caption = method.costText(setup);
+    QString caption = method.costText(setup);
     if (!caption.trimmed().isEmpty())
         return caption;
     return QStringLiteral("Custom Control %1").arg(method.userCurve);
@@ -306,7 +306,7 @@ QByteArray estimateXlsx(const ProjectEstimate& e, QString* error) {
     summarySheet(book, e);
     for (const ControlMethod& method : applicationMethods(e.app).methods)
         methodSheet(book, e, method);
-    const QByteArray bytes = book.finish();
+    QByteArray bytes = book.finish();
     if (bytes.isEmpty() && error)
         *error = book.errorText();
     return bytes;

@@ -36,7 +36,7 @@ namespace reportpreview {
 constexpr int Gap = 16;   // pixels of desk around and between the pages
 constexpr int Shadow = 3; // the pages' shadow, down and to the right
 // A page larger than this (device pixels) is painted live instead of from its picture.
-constexpr qint64 CachePixelLimit = 16 * 1024 * 1024;
+constexpr qint64 CachePixelLimit = qint64{16} * 1024 * 1024;
 constexpr int ZoomSteps[] = {25, 50, 75, 100, 150, 200, 300};
 constexpr int PageWidthZoom = -1;
 constexpr int WholePageZoom = -2;

@@ -105,6 +105,7 @@ void TForm1::OpenfilebuttonClick() {
     AddRecentFile(name);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): see below
 void TForm1::OpenProjectFile(QString fileName) {
     // Taken by value: the save question below may rewrite the recent list it came from.
     if (!saveQuestion())
