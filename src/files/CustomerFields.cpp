@@ -1,5 +1,7 @@
 #include "files/CustomerFields.h"
 
+#include "platform/Installable.h"
+
 CustomerFields::~CustomerFields() = default;
 
 QString MemoryCustomerFields::text(Field field) const {
@@ -36,22 +38,21 @@ void setCustomerTexts(CustomerFields& fields, const CustomerTexts& texts) {
 }
 
 namespace {
-MemoryCustomerFields& defaultCustomerFields() {
-    static MemoryCustomerFields fields;
-    return fields;
+Installable<CustomerFields, MemoryCustomerFields>& fieldsInUse() {
+    static Installable<CustomerFields, MemoryCustomerFields> inUse;
+    return inUse;
 }
-CustomerFields* installedCustomerFields = nullptr;
 } // namespace
 
 CustomerFields& customerFields() {
-    return installedCustomerFields ? *installedCustomerFields : defaultCustomerFields();
+    return fieldsInUse().get();
 }
 
 void setCustomerFields(CustomerFields* fields) {
-    installedCustomerFields = fields;
+    fieldsInUse().install(fields);
 }
 
 void resetCustomerFields() {
-    installedCustomerFields = nullptr;
-    defaultCustomerFields().clear();
+    fieldsInUse().install(nullptr);
+    fieldsInUse().builtIn().clear();
 }
