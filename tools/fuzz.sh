@@ -9,7 +9,6 @@ cd "$(dirname "$0")/.."
 
 TOTAL_SECONDS=${FUZZ_SECONDS:-120}
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
-SANITIZERS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 # Each target with the largest input it is given.
 TARGETS=(
     projectfile:262144
@@ -29,12 +28,14 @@ share=$((TOTAL_SECONDS / ${#TARGETS[@]}))
 [ "$share" -ge 1 ] || share=1
 
 echo "== Build (fuzzer)"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$SANITIZERS" \
-    -DENERVANE_FUZZ=ON -DENERVANE_TESTS=OFF -DENERVANE_BENCH=OFF >/dev/null
+# The preset fuzz: clang, libFuzzer, ASan and UBSan (CMakePresets.json).
+cmake --preset fuzz -B "$BUILD_DIR" >/dev/null
 names=()
 for entry in "${TARGETS[@]}"; do names+=("fuzz_${entry%%:*}"); done
 cmake --build "$BUILD_DIR" --target "${names[@]}"
+echo "== Seed corpora"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$BUILD_DIR" --output-on-failure
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/enervane-fuzz.XXXXXX")
 keep=0

@@ -6,7 +6,7 @@ PACKAGES=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
     libgif-dev libimagequant-dev libtiff-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format clang-tidy
     fonts-liberation2 xdg-utils poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui chromium
     xvfb xauth python3
     dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db bash-completion pngquant

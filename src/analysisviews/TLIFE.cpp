@@ -8,12 +8,14 @@
 #include "calc/ProjectSession.h"
 #include "charts/ChartBuilder.h"
 #include "chartviews/ChartView.h"
+#include "core/ApplicationKind.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "help/Help.h"
 #include "platform/Desktop.h"
 #include "reports/Typeface.h"
 #include "setup/SetupOptions.h"
+#include "widgets/AnalysisInputValidator.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +29,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace {
 
@@ -39,19 +40,6 @@ constexpr int InputLength = 8;
 // No speed control, the drive and at most four other methods: the table keeps its height
 // whether it shows a fan or a pump.
 constexpr int TableRows = 6;
-
-// What an input takes while it is typed, however it arrives (filterAnalysisText).
-class InputFilter : public QValidator {
-public:
-    InputFilter(const AnalysisInput& input, QObject* parent) : QValidator(parent), input(input) {}
-
-    State validate(QString& text, int&) const override {
-        return filterAnalysisText(input, text) ? Acceptable : Invalid;
-    }
-
-private:
-    const AnalysisInput& input;
-};
 
 QIcon swatch(const QColor& color) {
     QPixmap pixmap(12, 12);
@@ -180,7 +168,7 @@ QWidget* TLIFE::buildInputs() {
         field->setObjectName(analysisFieldName(input));
         field->setMaxLength(InputLength);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        field->setValidator(new InputFilter(entry, field));
+        field->setValidator(new AnalysisInputValidator(entry, field));
         field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-00000.00")));
         const QString range =
             entry.rangeAndUnitText() + (entry.decimals == 0
@@ -303,16 +291,14 @@ void TLIFE::showFigures() {
     if (!built)
         return; // shown at the first show
     const int app = Shared.AppType;
-    const bool project = app == 1 || app == 2;
+    const bool project = isEstimatedApplication(app);
     LifetimeResult lifetime;
     QList<LifetimeRow> rows;
     if (project) {
         lifetime = currentLifetime(app);
         rows = lifetimeRows(lifetime, applicationMethods(app), Setup);
     }
-    FLOWM->setText(!project   ? QString()
-                   : app == 1 ? QStringLiteral("Fan Application")
-                              : QStringLiteral("Pump Application"));
+    FLOWM->setText(applicationTitle(app));
 
     LIFETABLE->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {

@@ -8,6 +8,7 @@
 #include "calc/Savings.h"
 #include "calc/WizardFields.h"
 #include "core/AnalysisInputs.h"
+#include "core/ApplicationKind.h"
 #include "core/Numbers.h"
 #include "core/ParameterTable.h"
 #include "core/SharedState.h"
@@ -56,7 +57,7 @@ void CalculateEnergy(int app) {
 }
 
 void ShowSavings(int app) {
-    if (app != 1 && app != 2)
+    if (!isEstimatedApplication(app))
         return;
     fillResultsPage(resultsPage(), applicationMethods(app), Results, Setup,
                     oneTimeIncentiveSelected() ? IncentiveKind::OneTime : IncentiveKind::Yearly,
@@ -66,7 +67,7 @@ void ShowSavings(int app) {
 
 void Recalculate() {
     const bool checked = CheckDutyCycle();
-    if (checked && (Shared.AppType == 1 || Shared.AppType == 2)) {
+    if (checked && isEstimatedApplication(Shared.AppType)) {
         CalculateEnergy(Shared.AppType);
         ShowSavings(Shared.AppType);
     }

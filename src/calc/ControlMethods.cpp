@@ -1,6 +1,7 @@
 #include "calc/ControlMethods.h"
 
 #include "calc/ResultsPage.h"
+#include "core/ApplicationKind.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr ControlMethod Custom2  {"Custom2", 5,       5,   "",                 "
 constexpr ControlMethod FanList[] = {FanDrive, Damper, Vane, Custom1, Custom2};
 constexpr ControlMethod PumpList[] = {PumpDrive, Valve, Custom1, Custom2};
 
-const ApplicationMethods Fan{.app = 1,
+const ApplicationMethods Fan{.app = FanApplication,
                              .name = "FAN",
                              .overviewCode = "AIR",
                              .pageTitle = "Payback Estimation: Fan Application ",
@@ -36,7 +37,7 @@ const ApplicationMethods Fan{.app = 1,
                              .dutyPercent = &R::FanDutyPercent,
                              .hours = &R::FanHours,
                              .totalHours = &R::FanTotalHours};
-const ApplicationMethods Pump{.app = 2,
+const ApplicationMethods Pump{.app = PumpApplication,
                               .name = "PUMP",
                               .overviewCode = "LIQUID",
                               .pageTitle = "Payback Estimation: Pump Application ",
@@ -104,7 +105,7 @@ const ApplicationMethods& pumpMethods() {
 }
 
 const ApplicationMethods& applicationMethods(int app) {
-    return app == 2 ? Pump : Fan;
+    return app == PumpApplication ? Pump : Fan;
 }
 
 const ControlMethod& curveMethod(int curve) {

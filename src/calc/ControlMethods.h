@@ -47,7 +47,7 @@ struct ControlMethod {
 
 // A fan or a pump: its methods and where its duty data live.
 struct ApplicationMethods {
-    int app;                  // AppType: 1 fan, 2 pump
+    int app;                  // AppType: FanApplication, PumpApplication
     const char* name;         // "FAN", "PUMP"
     const char* overviewCode; // the calculation overview's medium: "AIR", "LIQUID"
     const char* pageTitle;    // results page heading
@@ -64,7 +64,7 @@ struct ApplicationMethods {
     const ControlMethod* withButton(const QString& buttonName) const;
 };
 
-// The methods of AppType `app`: 2 the pump, anything else the fan.
+// The methods of AppType `app`: PumpApplication the pump, anything else the fan.
 const ApplicationMethods& applicationMethods(int app);
 const ApplicationMethods& fanMethods();
 const ApplicationMethods& pumpMethods();

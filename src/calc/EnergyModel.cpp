@@ -1,6 +1,7 @@
 #include "calc/EnergyModel.h"
 
 #include "calc/ControlMethods.h"
+#include "core/ApplicationKind.h"
 #include "core/Numbers.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ void runEnergyModel(CalcResults& results, int app, const std::array<QString, 20>
     results.DriveEfficiency = setup.VfdCurve[0];
     results.IncentivePerHP = fieldNumber(field(8));
     results.DriveCost = fieldNumber(field(9));
-    if (app != 1 && app != 2)
+    if (!isEstimatedApplication(app))
         return;
 
     results.EnergyPrice = static_cast<double>(results.EnergyPrice / 100.0L);

@@ -204,9 +204,7 @@ bool holdTypingLimit(const QString& held, QString& edited, int limit, int* curso
 void set_default_values() {
     resetParametersToDefaults();
     Analysis = Setup.AnalysisDefaults;
-    CustomerFields& fields = customerFields();
-    for (int field = 0; field < CustomerFields::Count; ++field)
-        fields.setText(static_cast<CustomerFields::Field>(field), QString());
+    setCustomerTexts(customerFields(), CustomerTexts{});
 }
 
 void resetDutyCycle() {

@@ -20,6 +20,6 @@ struct OverviewTexts {
     QString TOTHOUR, TOTALCOST;
 };
 
-// The texts of the overview for application `app` (AppType: 2 the pump, anything else the fan)
-// and control method `method` (OverviewMethod 1 .. 5) from `results`.
+// The texts of the overview for application `app` (PumpApplication the pump, anything else the
+// fan) and control method `method` (OverviewMethod 1 .. 5) from `results`.
 OverviewTexts overviewTexts(int app, int method, const CalcResults& results);

@@ -2,6 +2,7 @@
 
 #include "calc/ChangeSignals.h"
 #include "calc/ControlMethods.h"
+#include "core/ApplicationKind.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/TReg.h"
@@ -53,7 +54,7 @@ void projectOpened(const QString& fileName, int fileAppType) {
         Shared.ProjectCaptionFile = fileName;
         Shared.ProjectModified = false;
         Shared.ProjectActive = true;
-        if (fileAppType == 1 || fileAppType == 2)
+        if (isEstimatedApplication(fileAppType))
             setApplication(fileAppType);
     });
 }

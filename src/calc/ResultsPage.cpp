@@ -76,9 +76,9 @@ struct DriveTotal {
 // One fill of a page: what every row reads.
 class PageFill {
 public:
-    PageFill(ResultsPage& page, const CalcResults& results, IncentiveKind incentive,
-             const NumberMarks& marks)
-        : page(page), results(results), incentive(incentive), marks(marks) {}
+    PageFill(ResultsPage& filled, const CalcResults& shown, IncentiveKind kind,
+             const NumberMarks& numberMarks)
+        : page(filled), results(shown), incentive(kind), marks(numberMarks) {}
 
     QString moneyOr(bool available, double value) const {
         return available ? moneyText(value, 0, marks) : UnavailableText;

@@ -1,6 +1,7 @@
 #include "charts/ChartBuilder.h"
 
 #include "calc/ControlMethods.h"
+#include "core/ApplicationKind.h"
 #include "core/PrintableText.h"
 
 #include <algorithm>
@@ -147,7 +148,7 @@ ChartModel baseGraphChart(int graphType) {
 }
 
 QString graphTitle(EstimationGraph graph, int app) {
-    const bool fan = app == 1;
+    const bool fan = app == FanApplication;
     switch (graph) {
     case EstimationGraph::Cost:
         return fan ? QStringLiteral("Annual Operating Cost / Fan Application")
@@ -169,7 +170,7 @@ ChartModel buildGraphChart(EstimationGraph graph, int graphType, const ChartView
     graphType = std::clamp(graphType, 1, GraphChartCount);
     ChartModel chart = baseGraphChart(graphType);
     chart.view = view;
-    const bool fan = app == 1;
+    const bool fan = app == FanApplication;
     const ApplicationMethods& application = fan ? fanMethods() : pumpMethods();
     for (int slot = 1; slot <= MethodSlotCount; ++slot) {
         ChartSeries& series = chart.series[slot - 1];

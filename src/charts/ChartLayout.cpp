@@ -18,6 +18,14 @@ QFont chartFont(double pixelSize, bool bold) {
     return font;
 }
 
+// The scale of an axis of categories: half a category's spacing beyond the first and the last.
+AxisScale categoryScale(double lo, double hi, int ticks, double spacing) {
+    AxisScale scale = niceScale(lo, hi, ticks, false);
+    scale.min = lo - spacing / 2;
+    scale.max = hi + spacing / 2;
+    return scale;
+}
+
 double smallestSpacing(QList<double> values) {
     std::sort(values.begin(), values.end());
     double best = std::numeric_limits<double>::infinity();
@@ -76,9 +84,7 @@ void computeScales(const ChartModel& m, ChartLayout& l, int xTicks, int yTicks, 
     } else if (m.bottomFixed) {
         l.xs = niceScale(m.bottomFixed->min, m.bottomFixed->max, xTicks, false);
     } else if (l.xCategories) {
-        l.xs = niceScale(xlo, xhi, xTicks, false);
-        l.xs.min = xlo - l.xSpacing / 2;
-        l.xs.max = xhi + l.xSpacing / 2;
+        l.xs = categoryScale(xlo, xhi, xTicks, l.xSpacing);
     } else {
         l.xs = niceScale(xlo, xhi, xTicks, true);
     }
@@ -86,9 +92,7 @@ void computeScales(const ChartModel& m, ChartLayout& l, int xTicks, int yTicks, 
     if (m.zoomY) {
         l.ys = niceScale(m.zoomY->min, m.zoomY->max, yTicks, false);
     } else if (l.yCategories) {
-        l.ys = niceScale(ylo, yhi, yTicks, false);
-        l.ys.min = ylo - l.ySpacing / 2;
-        l.ys.max = yhi + l.ySpacing / 2;
+        l.ys = categoryScale(ylo, yhi, yTicks, l.ySpacing);
     } else {
         const double lo = m.leftFixedMin ? std::min(*m.leftFixedMin, yhi) : ylo;
         l.ys = niceScale(lo, std::max(yhi, lo), yTicks, true);

@@ -65,7 +65,7 @@ bool loadChartPicture(const QString& fileName, QPicture& picture) {
     if (!file.open(QIODevice::ReadOnly))
         return false;
     // A picture of a chart is small; anything huge is not one of ours.
-    if (file.size() > 64 * 1024 * 1024)
+    if (file.size() > qint64{64} * 1024 * 1024)
         return false;
     QBuffer buffer;
     buffer.setData(file.readAll());

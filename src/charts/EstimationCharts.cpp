@@ -4,6 +4,7 @@
 #include "calc/ChangeSignals.h"
 #include "calc/ControlMethods.h"
 #include "charts/ChartBuilder.h"
+#include "core/ApplicationKind.h"
 #include "core/SharedState.h"
 #include "setup/SetupOptions.h"
 
@@ -114,7 +115,8 @@ void RefreshDutyChart() {
     ChartSeries& bars = Charts.DutyChart.series[0];
     bars.points.clear();
     bars.points.append(QPointF(0, 0));
-    const auto& duty = Results.*(Shared.AppType == 1 ? fanMethods() : pumpMethods()).dutyPercent;
+    const auto& duty =
+        Results.*(Shared.AppType == FanApplication ? fanMethods() : pumpMethods()).dutyPercent;
     for (int i = 1; i <= 10; ++i)
         bars.points.append(QPointF(10.0 * i, duty[10 - i]));
     emit changeSignals().chartsChanged();

@@ -199,16 +199,11 @@ int runCalc(const QStringList& args) {
             QStringLiteral("value"));
         parser.addOption(lifetimeOptions.back());
     }
-    const QCommandLineOption formatOption(
-        QStringLiteral("format"), QStringLiteral("json, csv or xlsx"), QStringLiteral("name"));
-    const QCommandLineOption outputOption(QStringLiteral("output"), QStringLiteral("results file"),
-                                          QStringLiteral("file"));
+    const QCommandLineOption formatOption = cliValueOption("format", "json, csv or xlsx", "name");
+    const QCommandLineOption outputOption = cliValueOption("output", "results file", "file");
     parser.addOptions({formatOption, outputOption});
-    parseCliArguments(arguments, "calc", CalcHelp, args);
-    if (!arguments.ok)
-        return CliUsageError;
-    if (arguments.help)
-        return 0;
+    if (const std::optional<int> done = parseCliArguments(arguments, "calc", CalcHelp, args))
+        return *done;
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return cliUsage("calc", CalcHelp, QStringLiteral("expects exactly one project file"));

@@ -53,26 +53,19 @@ bool wholeNumberIn(const QString& text, int low, int high, int& value) {
 int runChart(const QStringList& args) {
     CliArguments arguments;
     QCommandLineParser& parser = arguments.parser;
-    auto valueOption = [](const char* name, const char* meaning, const char* valueName) {
-        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(meaning),
-                                  QString::fromLatin1(valueName));
-    };
-    const QCommandLineOption graphOption = valueOption("graph", "cost, hours or time", "graph");
-    const QCommandLineOption outputOption = valueOption("output", "picture file", "file");
-    const QCommandLineOption typeOption = valueOption("type", "graph type 1-6", "n");
-    const QCommandLineOption depthOption = valueOption("depth", "3-D depth 1-100", "percent");
+    const QCommandLineOption graphOption = cliValueOption("graph", "cost, hours or time", "graph");
+    const QCommandLineOption outputOption = cliValueOption("output", "picture file", "file");
+    const QCommandLineOption typeOption = cliValueOption("type", "graph type 1-6", "n");
+    const QCommandLineOption depthOption = cliValueOption("depth", "3-D depth 1-100", "percent");
     const QCommandLineOption rotationOption =
-        valueOption("rotation", "3-D rotation 270-360", "degrees");
-    const QCommandLineOption sizeOption = valueOption("size", "picture size WxH", "size");
+        cliValueOption("rotation", "3-D rotation 270-360", "degrees");
+    const QCommandLineOption sizeOption = cliValueOption("size", "picture size WxH", "size");
     const QCommandLineOption flatOption(QStringLiteral("flat"), QStringLiteral("2-D"));
     const QCommandLineOption patternOption(QStringLiteral("pattern"), QStringLiteral("hatches"));
     parser.addOptions({graphOption, outputOption, typeOption, depthOption, rotationOption,
                        sizeOption, flatOption, patternOption});
-    parseCliArguments(arguments, "chart", ChartHelp, args);
-    if (!arguments.ok)
-        return CliUsageError;
-    if (arguments.help)
-        return 0;
+    if (const std::optional<int> done = parseCliArguments(arguments, "chart", ChartHelp, args))
+        return *done;
 
     int type = 5;
     if (parser.isSet(typeOption) && !wholeNumberIn(parser.value(typeOption), 1, 6, type))

@@ -62,8 +62,8 @@ void cliErr(const QString& text) {
     write(stderr, printableText(text, LineEnds::Keep));
 }
 
-CliProgress::CliProgress(int total, const QString& items)
-    : total(total), items(items), active(isatty(STDERR_FILENO) != 0) {}
+CliProgress::CliProgress(int count, const QString& itemName)
+    : total(count), items(itemName), active(isatty(STDERR_FILENO) != 0) {}
 
 CliProgress::~CliProgress() {
     finish();
@@ -119,8 +119,8 @@ int cliUsage(const char* command, const char* help, const QString& problem) {
     return CliUsageError;
 }
 
-void parseCliArguments(CliArguments& arguments, const char* command, const char* help,
-                       const QStringList& args) {
+std::optional<int> parseCliArguments(CliArguments& arguments, const char* command, const char* help,
+                                     const QStringList& args) {
     QCommandLineParser& parser = arguments.parser;
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Shows the command's help."));
@@ -128,9 +128,17 @@ void parseCliArguments(CliArguments& arguments, const char* command, const char*
     arguments.ok = parser.parse(QStringList{QString::fromLatin1(command)} + args);
     if (!arguments.ok) {
         cliUsage(command, help, parser.errorText());
-        return;
+        return CliUsageError;
     }
     arguments.help = parser.isSet(helpOption);
-    if (arguments.help)
+    if (arguments.help) {
         cliOut(QString::fromUtf8(help));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+QCommandLineOption cliValueOption(const char* name, const char* meaning, const char* valueName) {
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(meaning),
+                              QString::fromLatin1(valueName));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 
 // The subcommands of enervane-cli. `run` gets the arguments after the command's name and
@@ -51,7 +52,7 @@ bool writeCliOutput(const QByteArray& bytes, const QString& output);
 // when the work ends.
 class CliProgress {
 public:
-    CliProgress(int total, const QString& items);
+    CliProgress(int count, const QString& itemName);
     ~CliProgress();
     CliProgress(const CliProgress&) = delete;
     CliProgress& operator=(const CliProgress&) = delete;
@@ -77,8 +78,12 @@ struct CliArguments {
     bool ok = false;   // parsed without error
     bool help = false; // -h or --help given
 };
-void parseCliArguments(CliArguments& arguments, const char* command, const char* help,
-                       const QStringList& args);
+// The exit code when the command ends here: CliUsageError after a parse error, 0 after the
+// help; nothing when the command goes on.
+std::optional<int> parseCliArguments(CliArguments& arguments, const char* command, const char* help,
+                                     const QStringList& args);
+// An option with a value: its name, what it means and the value's name in the help.
+QCommandLineOption cliValueOption(const char* name, const char* meaning, const char* valueName);
 // "enervane-cli COMMAND: problem", a blank line and the command's help on standard error;
 // returns CliUsageError.
 int cliUsage(const char* command, const char* help, const QString& problem);

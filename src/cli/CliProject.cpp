@@ -4,6 +4,7 @@
 #include "calc/InputBinding.h"
 #include "calc/ProjectSession.h"
 #include "calc/WizardFields.h"
+#include "core/ApplicationKind.h"
 #include "core/ParameterTable.h"
 #include "core/PrintableText.h"
 #include "core/SharedState.h"
@@ -84,7 +85,7 @@ int loadAndCalculateProject(const QString& fileName) {
     if (!loaded)
         return CliProjectUnreadable;
     const bool skipped = messages.problemCount() > 0;
-    if (Shared.FileAppType != 1 && Shared.FileAppType != 2) {
+    if (!isEstimatedApplication(Shared.FileAppType)) {
         // A cooling tower file reads, but there is no estimation for it.
         platform::desktop().message(platform::Icon::Error, notFanOrPumpMessage(),
                                     platform::Buttons::Ok);

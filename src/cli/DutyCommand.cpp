@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/CliProject.h"
+#include "core/ApplicationKind.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "exchange/DutyImport.h"
@@ -52,27 +53,20 @@ int usage(const QString& problem) {
 int runDuty(const QStringList& args) {
     CliArguments arguments;
     QCommandLineParser& parser = arguments.parser;
-    auto valueOption = [](const char* name, const char* meaning, const char* valueName) {
-        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(meaning),
-                                  QString::fromLatin1(valueName));
-    };
-    const QCommandLineOption columnOption = valueOption("column", "value column", "column");
-    const QCommandLineOption kindOption = valueOption("kind", "flow, speed or power", "kind");
-    const QCommandLineOption ratedOption = valueOption("rated", "rated value", "value");
-    const QCommandLineOption timeOption = valueOption("time-column", "time column", "column");
-    const QCommandLineOption projectOption = valueOption("project", "project to copy", "file");
-    const QCommandLineOption outputOption = valueOption("output", "project to write", "file");
+    const QCommandLineOption columnOption = cliValueOption("column", "value column", "column");
+    const QCommandLineOption kindOption = cliValueOption("kind", "flow, speed or power", "kind");
+    const QCommandLineOption ratedOption = cliValueOption("rated", "rated value", "value");
+    const QCommandLineOption timeOption = cliValueOption("time-column", "time column", "column");
+    const QCommandLineOption projectOption = cliValueOption("project", "project to copy", "file");
+    const QCommandLineOption outputOption = cliValueOption("output", "project to write", "file");
     parser.addOptions(
         {columnOption, kindOption, ratedOption, timeOption, projectOption, outputOption});
-    parseCliArguments(arguments, "duty", DutyHelp, args);
-    if (!arguments.ok)
-        return CliUsageError;
-    if (arguments.help)
-        return 0;
+    if (const std::optional<int> done = parseCliArguments(arguments, "duty", DutyHelp, args))
+        return *done;
     const QStringList logs = parser.positionalArguments();
     if (logs.size() != 1)
         return usage(QStringLiteral("expects exactly one log file"));
-    const QString log = logs.first();
+    const QString& log = logs.first();
 
     InitSharedState(TempFolderUse::None);
     DutyImportOptions options;
@@ -126,9 +120,9 @@ int runDuty(const QStringList& args) {
     // A copy of the project with the duty cycle, written as the program writes a project.
     Load_OPT();
     ProjectSnapshot copy = readProjectSnapshot(project, Setup.AnalysisDefaults, ProblemsShown);
-    const EstimateStatus status = !copy.read                       ? EstimateStatus::Unreadable
-                                  : copy.app == 1 || copy.app == 2 ? EstimateStatus::Ok
-                                                                   : EstimateStatus::NotFanOrPump;
+    const EstimateStatus status = !copy.read                         ? EstimateStatus::Unreadable
+                                  : isEstimatedApplication(copy.app) ? EstimateStatus::Ok
+                                                                     : EstimateStatus::NotFanOrPump;
     const int read = tellProjectOutcome(project, copy.messages, copy.questionCount, status,
                                         notFanOrPumpMessage());
     if (!projectCalculated(read))

@@ -94,8 +94,7 @@ void makeReport(Job& job, const SetupOptions& setup, const NumberMarks& marks,
         job.writeError = problem;
         return;
     }
-    if (const int error = writeFileAtomically(job.output, bytes))
-        job.writeError = fileWriteErrorText(job.output, error);
+    writeFileTellingError(job.output, bytes, &job.writeError);
 }
 
 } // namespace
@@ -103,21 +102,14 @@ void makeReport(Job& job, const SetupOptions& setup, const NumberMarks& marks,
 int runReport(const QStringList& args) {
     CliArguments arguments;
     QCommandLineParser& parser = arguments.parser;
-    const QCommandLineOption formatOption(QStringLiteral("format"), QStringLiteral("file format"),
-                                          QStringLiteral("name"));
-    const QCommandLineOption outputOption(QStringLiteral("output"), QStringLiteral("report file"),
-                                          QStringLiteral("file"));
-    const QCommandLineOption folderOption(QStringLiteral("output-dir"),
-                                          QStringLiteral("folder of the reports"),
-                                          QStringLiteral("dir"));
-    const QCommandLineOption jobsOption(
-        QStringLiteral("jobs"), QStringLiteral("reports at the same time"), QStringLiteral("n"));
+    const QCommandLineOption formatOption = cliValueOption("format", "file format", "name");
+    const QCommandLineOption outputOption = cliValueOption("output", "report file", "file");
+    const QCommandLineOption folderOption =
+        cliValueOption("output-dir", "folder of the reports", "dir");
+    const QCommandLineOption jobsOption = cliValueOption("jobs", "reports at the same time", "n");
     parser.addOptions({formatOption, outputOption, folderOption, jobsOption});
-    parseCliArguments(arguments, "report", ReportHelp, args);
-    if (!arguments.ok)
-        return CliUsageError;
-    if (arguments.help)
-        return 0;
+    if (const std::optional<int> done = parseCliArguments(arguments, "report", ReportHelp, args))
+        return *done;
 
     ReportExportFormat format = ReportExportFormat::Pdf;
     if (parser.isSet(formatOption) && !exportFormatByName(parser.value(formatOption), &format))

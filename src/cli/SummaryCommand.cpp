@@ -53,16 +53,11 @@ struct Outcome {
 int runSummary(const QStringList& args) {
     CliArguments arguments;
     QCommandLineParser& parser = arguments.parser;
-    const QCommandLineOption outputOption(QStringLiteral("output"), QStringLiteral("table file"),
-                                          QStringLiteral("file"));
-    const QCommandLineOption jobsOption(
-        QStringLiteral("jobs"), QStringLiteral("projects at the same time"), QStringLiteral("n"));
+    const QCommandLineOption outputOption = cliValueOption("output", "table file", "file");
+    const QCommandLineOption jobsOption = cliValueOption("jobs", "projects at the same time", "n");
     parser.addOptions({outputOption, jobsOption});
-    parseCliArguments(arguments, "summary", SummaryHelp, args);
-    if (!arguments.ok)
-        return CliUsageError;
-    if (arguments.help)
-        return 0;
+    if (const std::optional<int> done = parseCliArguments(arguments, "summary", SummaryHelp, args))
+        return *done;
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         return cliUsage("summary", SummaryHelp, QStringLiteral("expects project files"));

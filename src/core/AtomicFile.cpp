@@ -190,3 +190,10 @@ bool showFileWriteError(const QString& fileName, int error) {
                                 platform::Buttons::Ok);
     return true;
 }
+
+bool writeFileTellingError(const QString& fileName, const QByteArray& content, QString* error) {
+    const int code = writeFileAtomically(fileName, content);
+    if (code && error)
+        *error = fileWriteErrorText(fileName, code);
+    return code == 0;
+}

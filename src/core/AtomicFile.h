@@ -24,6 +24,9 @@ constexpr int NotRegularFileError = -1;
 // What went wrong, naming the file where the system's text would not: "Permission denied",
 // or "\"/dev/sda\" is not a regular file ...".
 QString fileWriteErrorText(const QString& fileName, int error);
+// Writes a file atomically; false on failure, with fileWriteErrorText in *error when given.
+bool writeFileTellingError(const QString& fileName, const QByteArray& content,
+                           QString* error = nullptr);
 // Shows a failed write: the system's text through ShowIoError, or the text naming a target
 // that is not a regular file (warning, OK). False for 0, else true.
 bool showFileWriteError(const QString& fileName, int error);

@@ -54,7 +54,7 @@ void InitSharedState(TempFolderUse use) {
 
 QString programFilesFolder(const QString& programDir) {
     // The data folder as installed relative to the programs' folder (see the install rules).
-    const QString installed =
+    QString installed =
         QDir::cleanPath(programDir + QLatin1Char('/') + QStringLiteral(ENERVANE_DATA_FROM_BIN));
     if (!programDir.isEmpty() && QFileInfo(installed).isDir())
         return installed;
@@ -79,7 +79,7 @@ QString ReadTempFolder() {
 
 QString privateTempFolder(const QString& systemTemp) {
     const QString base = systemTemp.isEmpty() ? QDir::tempPath() : systemTemp;
-    const QString preferred = base + QStringLiteral("/enervane-") + QString::number(getuid());
+    QString preferred = base + QStringLiteral("/enervane-") + QString::number(getuid());
     const QByteArray path = QFile::encodeName(preferred);
     if (::mkdir(path.constData(), 0700) == 0 || errno == EEXIST) {
         struct stat info {};
@@ -95,7 +95,7 @@ QString privateTempFolder(const QString& systemTemp) {
     QByteArray pattern = QFile::encodeName(preferred + QStringLiteral("-XXXXXX"));
     if (!::mkdtemp(pattern.data()))
         return QString(); // never the shared folder itself
-    const QString fresh = QFile::decodeName(pattern);
+    QString fresh = QFile::decodeName(pattern);
     fallbackTempFolders().folders.append(fresh);
     return fresh;
 }

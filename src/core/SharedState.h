@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/ApplicationKind.h"
+#include "core/ProgramInfo.h"
+
 #include <QChar>
 #include <QString>
 
@@ -13,8 +16,8 @@ struct SharedState {
     QChar ThousandsMark = QLatin1Char(',');
     QChar DecimalMark = QLatin1Char('.');
     QString FileTypeText = QStringLiteral("QVN ENERGY FILE");
-    QString VersionText = QStringLiteral("1.005.10");
-    QString ProductTitle = QStringLiteral("QVN DRV742 Enervane");
+    QString VersionText = QString::fromLatin1(ProgramVersionText);
+    QString ProductTitle = QString::fromLatin1(ProgramCaption);
     QString ProjectFileName;
     // The file the main window's caption names: the one last read ("Save As" leaves it).
     QString ProjectCaptionFile;
@@ -22,11 +25,11 @@ struct SharedState {
     bool ProjectModified = false;
     bool WizardReady = false;
     std::array<QString, 20> InfoTextLines{};
-    int AppType = 0; // 1 fan, 2 pump
+    int AppType = 0; // FanApplication, PumpApplication
     QString AppTypeText = QStringLiteral("FAN");
-    int FileAppType = 0; // 1 FAN, 2 PUMP, 3 COOLING TOWER
+    int FileAppType = 0; // FanApplication, PumpApplication, CoolingTowerApplication
     QString CurrencySymbol = QStringLiteral("$");
-    int OverviewAppType = 1;
+    int OverviewAppType = FanApplication;
     int OverviewMethod = 1;
     int GraphType = 1;
     QString CommandLineFile;

@@ -60,7 +60,7 @@ public:
     void WriteValues(const QList<Value>& values) const;
 
     // The largest store file that is read or written.
-    static constexpr qint64 MaxStoreSize = 256 * 1024;
+    static constexpr qint64 MaxStoreSize = qint64{256} * 1024;
     // How often this process has written a store, and how often it has read a store's file
     // afresh (for tests and benchmarks).
     static int writeCount();

@@ -258,7 +258,7 @@ QByteArray portfolioXlsx(const QList<PortfolioRow>& rows, const SetupOptions& se
     for (int c = 1; c < ColumnCount; ++c)
         if (const auto& sum = sums[static_cast<std::size_t>(c)])
             book.number(sheet, r, c, *sum, Columns[c].style);
-    const QByteArray bytes = book.finish();
+    QByteArray bytes = book.finish();
     if (bytes.isEmpty() && error)
         *error = book.errorText();
     return bytes;

@@ -5,6 +5,7 @@
 #include "calc/EnergyModel.h"
 #include "calc/InputBinding.h"
 #include "core/AnalysisInputs.h"
+#include "core/ApplicationKind.h"
 #include "core/SharedState.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ EstimateOutcome estimateProject(const ProjectSnapshot& project, const QString& f
     EstimateOutcome outcome;
     if (!project.read)
         return outcome;
-    if (project.app != 1 && project.app != 2) {
+    if (!isEstimatedApplication(project.app)) {
         outcome.status = EstimateStatus::NotFanOrPump;
         outcome.problem = notFanOrPumpMessage();
         return outcome;
@@ -61,7 +62,7 @@ ProjectEstimate currentProjectEstimate() {
     ProjectEstimate estimate;
     estimate.fileName = Shared.ProjectFileName;
     estimate.projectName = customerFields().text(CustomerFields::PROJECTNAME);
-    estimate.app = Shared.AppType == 2 ? 2 : 1;
+    estimate.app = Shared.AppType == PumpApplication ? PumpApplication : FanApplication;
     estimate.results = Results;
     estimate.page = resultsPage();
     estimate.incentive =

@@ -4,6 +4,7 @@
 #include "calc/CalcResults.h"
 #include "calc/ResultsPage.h"
 #include "calc/Savings.h"
+#include "core/ApplicationKind.h"
 #include "core/Numbers.h"
 #include "files/ProjectFile.h"
 #include "setup/SetupOptions.h"
@@ -14,9 +15,9 @@
 // its application's energy run, its results page, the lifetime figures, and what they were
 // calculated with.
 struct ProjectEstimate {
-    QString fileName;    // the project's file as it was named
-    QString projectName; // the customer field PROJECTNAME
-    int app = 1;         // 1 fan, 2 pump
+    QString fileName;         // the project's file as it was named
+    QString projectName;      // the customer field PROJECTNAME
+    int app = FanApplication; // FanApplication, PumpApplication
     CalcResults results;
     ResultsPage page;
     IncentiveKind incentive = IncentiveKind::OneTime;

@@ -2,6 +2,7 @@
 
 #include "calc/ControlMethods.h"
 #include "core/AnalysisInputs.h"
+#include "core/ApplicationKind.h"
 #include "core/AtomicFile.h"
 #include "exchange/Csv.h"
 #include "exchange/XlsxWorkbook.h"
@@ -29,14 +30,10 @@ QString number(double value) {
     return roundTripText(value);
 }
 
-QString applicationText(int app) {
-    return app == 2 ? QStringLiteral("Pump Application") : QStringLiteral("Fan Application");
-}
-
 // The name of a method as the pages show it; a user curve without a name is called by its
 // number.
 QString methodCaption(const ControlMethod& method, const SetupOptions& setup) {
-    const QString caption = method.costText(setup);
+    QString caption = method.costText(setup);
     if (!caption.trimmed().isEmpty())
         return caption;
     return QStringLiteral("Custom Control %1").arg(method.userCurve);
@@ -45,7 +42,7 @@ QString methodCaption(const ControlMethod& method, const SetupOptions& setup) {
 // Writes a sheet row by row.
 class Sheet {
 public:
-    Sheet(XlsxWorkbook& book, int index) : book(book), index(index) {}
+    Sheet(XlsxWorkbook& workbook, int sheet) : book(workbook), index(sheet) {}
     void text(int column, const QString& text, Style style = Style::Text) {
         book.text(index, row, column, text, style);
     }
@@ -103,7 +100,7 @@ void summarySheet(XlsxWorkbook& book, const ProjectEstimate& e) {
     sheet.text(1, e.fileName);
     sheet.next();
     sheet.text(0, QStringLiteral("Application"), Style::Heading);
-    sheet.text(1, applicationText(e.app));
+    sheet.text(1, applicationTitle(e.app));
     sheet.next(2);
 
     sheet.headings({QStringLiteral("Input"), QStringLiteral("Value"), QStringLiteral("Unit")});
@@ -206,7 +203,7 @@ void methodSheet(XlsxWorkbook& book, const ProjectEstimate& e, const ControlMeth
     const CalcResults& r = e.results;
     const ApplicationMethods& application = applicationMethods(e.app);
     const bool available = r.*method.available;
-    sheet.text(0, caption + QStringLiteral(", ") + applicationText(e.app), Style::Heading);
+    sheet.text(0, caption + QStringLiteral(", ") + applicationTitle(e.app), Style::Heading);
     sheet.next();
     sheet.headings({QStringLiteral("Flow %"), QStringLiteral("Time %"),
                     QStringLiteral("Hours per Year"), QStringLiteral("Shaft HP"),
@@ -309,7 +306,7 @@ QByteArray estimateXlsx(const ProjectEstimate& e, QString* error) {
     summarySheet(book, e);
     for (const ControlMethod& method : applicationMethods(e.app).methods)
         methodSheet(book, e, method);
-    const QByteArray bytes = book.finish();
+    QByteArray bytes = book.finish();
     if (bytes.isEmpty() && error)
         *error = book.errorText();
     return bytes;
@@ -322,12 +319,5 @@ QByteArray estimateTable(const ProjectEstimate& estimate, TableFormat format, QS
 bool writeEstimateTable(const QString& fileName, TableFormat format,
                         const ProjectEstimate& estimate, QString* error) {
     const QByteArray bytes = estimateTable(estimate, format, error);
-    if (bytes.isEmpty())
-        return false;
-    if (const int code = writeFileAtomically(fileName, bytes)) {
-        if (error)
-            *error = fileWriteErrorText(fileName, code);
-        return false;
-    }
-    return true;
+    return !bytes.isEmpty() && writeFileTellingError(fileName, bytes, error);
 }

@@ -43,9 +43,9 @@ public:
     bool isValid() const { return book != nullptr; }
     QString errorText() const { return error; }
 
-    // A new sheet named as near to `name` as a sheet may be named (at most 31 characters, none
+    // A new sheet named as near to `wanted` as a sheet may be named (at most 31 characters, none
     // of [ ] : * ? / \, different from every other sheet's name in any case); returns its index.
-    int addSheet(const QString& name);
+    int addSheet(const QString& wanted);
     // The name the sheet got.
     QString sheetName(int sheet) const;
 

@@ -53,7 +53,7 @@ QStringList calculatorPrograms() {
 
 QString findCalculator() {
     for (const QString& name : calculatorPrograms()) {
-        const QString found = QStandardPaths::findExecutable(name);
+        QString found = QStandardPaths::findExecutable(name);
         if (!found.isEmpty())
             return found;
     }

@@ -1,5 +1,7 @@
 #include "platform/Desktop.h"
 
+#include "platform/Installable.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -12,19 +14,18 @@ namespace platform {
 Desktop::~Desktop() = default;
 
 namespace {
-ConsoleDesktop& consoleDesktop() {
-    static ConsoleDesktop console;
-    return console;
+Installable<Desktop, ConsoleDesktop>& desktopInUse() {
+    static Installable<Desktop, ConsoleDesktop> inUse;
+    return inUse;
 }
-Desktop* installed = nullptr;
 } // namespace
 
 Desktop& desktop() {
-    return installed ? *installed : consoleDesktop();
+    return desktopInUse().get();
 }
 
 void setDesktop(Desktop* d) {
-    installed = d;
+    desktopInUse().install(d);
 }
 
 QString iconName(Icon icon) {

@@ -19,7 +19,7 @@
 namespace {
 
 // The decoder may take this many megabytes for one picture: LogoMaxPixels at four bytes each.
-constexpr int AllocationLimitMb = static_cast<int>((LogoMaxPixels * 4) / (1024 * 1024) + 1);
+constexpr int AllocationLimitMb = static_cast<int>((LogoMaxPixels * 4) / (qint64{1024} * 1024) + 1);
 
 const QByteArray XlinkNamespace = QByteArrayLiteral("http://www.w3.org/1999/xlink");
 
@@ -47,7 +47,7 @@ QSize fitInside(const QSize& size, const QSize& box) {
 void prepareReader(QImageReader& reader, QBuffer& buffer) {
     reader.setDevice(&buffer);
     reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(AllocationLimitMb);
+    QImageReader::setAllocationLimit(AllocationLimitMb);
 }
 
 // Whether the reader holds a raster picture within the limits, judged from its header: a

@@ -5,6 +5,7 @@
 #include "calc/ControlMethods.h"
 #include "charts/ChartBuilder.h"
 #include "charts/ChartPicture.h"
+#include "core/ApplicationKind.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "reports/CompanyLogo.h"
@@ -53,7 +54,7 @@ QPicture titleBanner() {
 
 class TemplateBuilder {
 public:
-    explicit TemplateBuilder(ReportDocument& report) : report(report) {}
+    explicit TemplateBuilder(ReportDocument& document) : report(document) {}
 
     int page = 1;
 
@@ -427,10 +428,7 @@ ReportInputs currentReportInputs() {
     inputs.TempFolder = Shared.TempFolder;
     inputs.results = Results;
     inputs.page = resultsPage();
-    const CustomerFields& fields = customerFields();
-    for (int field = 0; field < CustomerFields::Count; ++field)
-        inputs.customer[static_cast<std::size_t>(field)] =
-            fields.text(static_cast<CustomerFields::Field>(field));
+    inputs.customer = customerTexts(customerFields());
     inputs.ShowCustomerInfo = Setup.ShowCustomerInfo;
     inputs.ShowTitle = Setup.ShowTitle;
     inputs.UseCustomLogo = Setup.UseCustomLogo;
@@ -440,7 +438,7 @@ ReportInputs currentReportInputs() {
     inputs.PRBY = SetupView.PRBY;
     inputs.LifetimePage = Setup.LifetimePage;
     inputs.analysis = Analysis;
-    if (inputs.LifetimePage && (Shared.AppType == 1 || Shared.AppType == 2)) {
+    if (inputs.LifetimePage && isEstimatedApplication(Shared.AppType)) {
         const LifetimeResult lifetime = currentLifetime(Shared.AppType);
         inputs.lifetimeRows = lifetimeRows(lifetime, applicationMethods(Shared.AppType), Setup);
         inputs.lifetimeChart = buildLifetimeChart(lifetime, Setup);
@@ -495,9 +493,7 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
     }
 
     if (name == QLatin1String("APPLICATION_TYPE")) {
-        object.text = inputs.AppType == 1   ? QStringLiteral("Fan Application")
-                      : inputs.AppType == 2 ? QStringLiteral("Pump Application")
-                                            : QString();
+        object.text = applicationTitle(inputs.AppType);
     } else if (name == QLatin1String("COMPANY_INFO_FIELD")) {
         object.text = reportLines(inputs.CompanyInfo);
         object.visible = !letterhead;
@@ -530,13 +526,13 @@ void EnergyReportBeforePrint(ReportObject& object, const ReportInputs& inputs) {
     } else if (name.startsWith(QLatin1String("TIMEH_")) ||
                name.startsWith(QLatin1String("TIMEP_"))) {
         // Only a fan or a pump has a duty cycle; anything else keeps the template texts.
-        if (inputs.AppType != 1 && inputs.AppType != 2)
+        if (!isEstimatedApplication(inputs.AppType))
             return;
         const int flow = name.mid(6).toInt();
         const int point = (100 - flow) / 10;
         if (flow % 10 != 0 || point < 0 || point >= FlowPointCount)
             return;
-        const auto& duty = inputs.AppType == 1 ? r.FanDutyPercent : r.PumpDutyPercent;
+        const auto& duty = inputs.AppType == FanApplication ? r.FanDutyPercent : r.PumpDutyPercent;
         const int percent = duty[static_cast<std::size_t>(point)];
         if (name.startsWith(QLatin1String("TIMEH_")))
             object.text = fmt(1, profileHours(r) * percent / 100.0) + QStringLiteral(" Hrs");

@@ -287,7 +287,7 @@ struct TiffMemory {
 // only one of them at a time.
 class TiffPages {
 public:
-    TiffPages(int pageCount, int dpi) : pageCount(pageCount), dpi(dpi) {
+    TiffPages(int pages, int dotsPerInch) : pageCount(pages), dpi(dotsPerInch) {
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffMemory::complain, &memory);
         TIFFOpenOptionsSetWarningHandlerExtR(options, &TiffMemory::hush, &memory);
@@ -342,9 +342,10 @@ public:
         for (uint32_t y = 0; y < height; ++y) {
             const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(int(y)));
             for (uint32_t x = 0; x < width; ++x) {
-                row[3 * x] = uint8_t(qRed(pixels[x]));
-                row[3 * x + 1] = uint8_t(qGreen(pixels[x]));
-                row[3 * x + 2] = uint8_t(qBlue(pixels[x]));
+                const std::size_t at = std::size_t{3} * x;
+                row[at] = uint8_t(qRed(pixels[x]));
+                row[at + 1] = uint8_t(qGreen(pixels[x]));
+                row[at + 2] = uint8_t(qBlue(pixels[x]));
             }
             if (TIFFWriteScanline(tiff, row.data(), y, 0) < 0)
                 return fail(QStringLiteral("page %1 cannot be written").arg(pageNumber + 1));

@@ -10,39 +10,83 @@
 
 namespace {
 
+// Everything the program knows of an export format; no other place spells it out.
 struct FormatInfo {
     ReportExportFormat format;
-    const char* selectionText;
-    const char* suffix;
-    const char* filter;
+    const char* title;         // "PDF": the options window's "PDF Export"
+    const char* selectionText; // the entry of the report page's export list
+    const char* suffixes[2];   // the files' suffixes, the one given first; a second one read
+    const char* filterName;    // the save dialog's name of the files
+    bool picture;              // a picture of the pages: resolution and, for JPEG, quality
+    ReportImageFormat image;   // the picture format of a picture
+    const char* description;   // what the options window says of the files
 };
 
+constexpr char OnePicture[] = "One picture holding both pages of the report, one above the other.";
+
 constexpr FormatInfo Formats[ReportExportFormatCount] = {
-    {ReportExportFormat::Pdf, "PDF File (Adobe Acrobat Reader)", "pdf", "PDF file (*.pdf)"},
-    {ReportExportFormat::Rtf, "RTF (MS-Word)", "rtf", "Rich Text file (*.rtf)"},
-    {ReportExportFormat::Html, "HTML File (Web Browser)", "html", "HTML file (*.html *.htm)"},
-    {ReportExportFormat::Gif, "GIF (Graphics Program)", "gif", "GIF picture (*.gif)"},
-    {ReportExportFormat::Bmp, "BMP (Graphics Program)", "bmp", "BMP picture (*.bmp)"},
-    {ReportExportFormat::Jpeg, "JPG (Graphics Program)", "jpg", "JPEG picture (*.jpg *.jpeg)"},
-    {ReportExportFormat::Tiff, "TIF (Graphics Program)", "tif", "TIFF picture (*.tif *.tiff)"},
+    {ReportExportFormat::Pdf,
+     "PDF",
+     "PDF File (Adobe Acrobat Reader)",
+     {"pdf", nullptr},
+     "PDF file",
+     false,
+     ReportImageFormat::Tiff,
+     "Both pages on US Letter paper. The texts stay text (they can be searched and copied), the "
+     "fonts are embedded and the graphs stay sharp at any zoom."},
+    {ReportExportFormat::Rtf,
+     "RTF",
+     "RTF (MS-Word)",
+     {"rtf", nullptr},
+     "Rich Text file",
+     false,
+     ReportImageFormat::Tiff,
+     "Both pages for a word processor: every text in a frame at its place on the page, the "
+     "graphs as pictures."},
+    {ReportExportFormat::Html,
+     "HTML",
+     "HTML File (Web Browser)",
+     {"html", "htm"},
+     "HTML file",
+     false,
+     ReportImageFormat::Tiff,
+     "One web page file holding both pages as they print, with the graphs inside the file."},
+    {ReportExportFormat::Gif,
+     "GIF",
+     "GIF (Graphics Program)",
+     {"gif", nullptr},
+     "GIF picture",
+     true,
+     ReportImageFormat::Gif,
+     OnePicture},
+    {ReportExportFormat::Bmp,
+     "BMP",
+     "BMP (Graphics Program)",
+     {"bmp", nullptr},
+     "BMP picture",
+     true,
+     ReportImageFormat::Bmp,
+     OnePicture},
+    {ReportExportFormat::Jpeg,
+     "JPEG",
+     "JPG (Graphics Program)",
+     {"jpg", "jpeg"},
+     "JPEG picture",
+     true,
+     ReportImageFormat::Jpeg,
+     OnePicture},
+    {ReportExportFormat::Tiff,
+     "TIFF",
+     "TIF (Graphics Program)",
+     {"tif", "tiff"},
+     "TIFF picture",
+     true,
+     ReportImageFormat::Tiff,
+     "One picture file with two pages, one for each page of the report."},
 };
 
 const FormatInfo& info(ReportExportFormat format) {
     return Formats[static_cast<int>(format)];
-}
-
-ReportImageFormat imageFormat(ReportExportFormat format) {
-    switch (format) {
-    case ReportExportFormat::Gif:
-        return ReportImageFormat::Gif;
-    case ReportExportFormat::Bmp:
-        return ReportImageFormat::Bmp;
-    case ReportExportFormat::Jpeg:
-        return ReportImageFormat::Jpeg;
-    default:
-        break;
-    }
-    return ReportImageFormat::Tiff;
 }
 
 } // namespace
@@ -61,23 +105,26 @@ ReportExportFormat exportFormatOfItem(int item) {
 }
 
 QString exportSuffix(ReportExportFormat format) {
-    return QString::fromLatin1(info(format).suffix);
+    return QString::fromLatin1(info(format).suffixes[0]);
+}
+
+QString exportTitle(ReportExportFormat format) {
+    return QString::fromLatin1(info(format).title);
+}
+
+QString exportDescription(ReportExportFormat format) {
+    return QString::fromLatin1(info(format).description);
 }
 
 bool exportFormatByName(const QString& name, ReportExportFormat* format) {
     const QString key = name.trimmed().toLower();
     for (const FormatInfo& entry : Formats) {
-        if (key == QLatin1String(entry.suffix)) {
-            *format = entry.format;
-            return true;
+        for (const char* suffix : entry.suffixes) {
+            if (suffix && key == QLatin1String(suffix)) {
+                *format = entry.format;
+                return true;
+            }
         }
-    }
-    if (key == QLatin1String("jpeg") || key == QLatin1String("tiff") ||
-        key == QLatin1String("htm")) {
-        *format = key == QLatin1String("jpeg")   ? ReportExportFormat::Jpeg
-                  : key == QLatin1String("tiff") ? ReportExportFormat::Tiff
-                                                 : ReportExportFormat::Html;
-        return true;
     }
     return false;
 }
@@ -91,12 +138,18 @@ bool hasExportSuffix(ReportExportFormat format, const QString& fileName) {
 }
 
 QString exportFilter(ReportExportFormat format) {
-    return QString::fromLatin1(info(format).filter);
+    const FormatInfo& entry = info(format);
+    QStringList patterns;
+    for (const char* suffix : entry.suffixes) {
+        if (suffix)
+            patterns << QStringLiteral("*.") + QLatin1String(suffix);
+    }
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(entry.filterName),
+                                         patterns.join(QLatin1Char(' ')));
 }
 
 bool isPictureFormat(ReportExportFormat format) {
-    return format != ReportExportFormat::Pdf && format != ReportExportFormat::Rtf &&
-           format != ReportExportFormat::Html;
+    return info(format).picture;
 }
 
 QString exportBaseNameOf(const QString& projectFileName) {
@@ -147,7 +200,7 @@ QByteArray reportFileContent(const ReportDocument& report, ReportExportFormat fo
         content = reportHtml(report, report.title);
         break;
     default:
-        return reportImageFile(report, imageFormat(format), options, error);
+        return reportImageFile(report, info(format).image, options, error);
     }
     if (content.isEmpty() && error)
         *error = QStringLiteral("the report could not be made");
@@ -157,12 +210,5 @@ QByteArray reportFileContent(const ReportDocument& report, ReportExportFormat fo
 bool writeReportFile(const ReportDocument& report, ReportExportFormat format,
                      const ReportImageOptions& options, const QString& fileName, QString* error) {
     const QByteArray content = reportFileContent(report, format, options, error);
-    if (content.isEmpty())
-        return false;
-    if (const int code = writeFileAtomically(fileName, content)) {
-        if (error)
-            *error = fileWriteErrorText(fileName, code);
-        return false;
-    }
-    return true;
+    return !content.isEmpty() && writeFileTellingError(fileName, content, error);
 }

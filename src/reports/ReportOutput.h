@@ -22,7 +22,11 @@ QString exportSuffix(ReportExportFormat format);
 // The format of a command-line name ("pdf", "rtf", "html", "gif", "bmp", "jpeg" or "jpg",
 // "tiff" or "tif"); false for others.
 bool exportFormatByName(const QString& name, ReportExportFormat* format);
-// The save dialog's filter of a format ("PDF file (*.pdf)").
+// The short name of a format: "PDF", "RTF", "HTML", "GIF", "BMP", "JPEG", "TIFF".
+QString exportTitle(ReportExportFormat format);
+// What the export options window says of a format's files.
+QString exportDescription(ReportExportFormat format);
+// The save dialog's filter of a format ("PDF file (*.pdf)", "JPEG picture (*.jpg *.jpeg)").
 QString exportFilter(ReportExportFormat format);
 bool isPictureFormat(ReportExportFormat format);
 

@@ -82,9 +82,9 @@ QRectF textBoxMm(const ReportObject& object) {
 // Writes the drawings of the document, in drawing order.
 class Drawings {
 public:
-    // `stacking`: each object's place from the bottom of the document's drawings.
-    Drawings(QByteArray& rtf, const QHash<const ReportObject*, int>& stacking)
-        : out(&rtf), stacking(stacking) {}
+    // `order`: each object's place from the bottom of the document's drawings.
+    Drawings(QByteArray& rtf, const QHash<const ReportObject*, int>& order)
+        : out(&rtf), stacking(order) {}
 
     void write(const ReportObject& object) {
         z = stacking.value(&object);

@@ -15,47 +15,6 @@ namespace {
 // sharp while a page stays below 4 million pixels.
 constexpr int Resolutions[] = {96, 150, 200, 300};
 
-QString formatTitle(ReportExportFormat format) {
-    switch (format) {
-    case ReportExportFormat::Pdf:
-        return QStringLiteral("PDF Export");
-    case ReportExportFormat::Rtf:
-        return QStringLiteral("RTF Export");
-    case ReportExportFormat::Html:
-        return QStringLiteral("HTML Export");
-    case ReportExportFormat::Gif:
-        return QStringLiteral("GIF Export");
-    case ReportExportFormat::Bmp:
-        return QStringLiteral("BMP Export");
-    case ReportExportFormat::Jpeg:
-        return QStringLiteral("JPEG Export");
-    case ReportExportFormat::Tiff:
-        break;
-    }
-    return QStringLiteral("TIFF Export");
-}
-
-QString formatDescription(ReportExportFormat format) {
-    switch (format) {
-    case ReportExportFormat::Pdf:
-        return QStringLiteral("Both pages on US Letter paper. The texts stay text (they can be "
-                              "searched and copied), the fonts are embedded and the graphs stay "
-                              "sharp at any zoom.");
-    case ReportExportFormat::Rtf:
-        return QStringLiteral("Both pages for a word processor: every text in a frame at its "
-                              "place on the page, the graphs as pictures.");
-    case ReportExportFormat::Html:
-        return QStringLiteral("One web page file holding both pages as they print, with the "
-                              "graphs inside the file.");
-    case ReportExportFormat::Tiff:
-        return QStringLiteral("One picture file with two pages, one for each page of the "
-                              "report.");
-    default:
-        break;
-    }
-    return QStringLiteral("One picture holding both pages of the report, one above the other.");
-}
-
 } // namespace
 
 TExportOptions::TExportOptions(QWidget* parent) : QDialog(parent) {
@@ -112,8 +71,8 @@ TExportOptions::TExportOptions(QWidget* parent) : QDialog(parent) {
 
 void TExportOptions::prepare(ReportExportFormat format, const ReportExportSettings& settings) {
     shown = format;
-    setWindowTitle(formatTitle(format));
-    description->setText(formatDescription(format));
+    setWindowTitle(exportTitle(format) + QStringLiteral(" Export"));
+    description->setText(exportDescription(format));
     const bool picture = isPictureFormat(format);
     for (QWidget* w : {static_cast<QWidget*>(resolutionLabel), static_cast<QWidget*>(resolution),
                        static_cast<QWidget*>(resolutionNote)})

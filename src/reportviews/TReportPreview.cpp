@@ -36,7 +36,7 @@ namespace reportpreview {
 constexpr int Gap = 16;   // pixels of desk around and between the pages
 constexpr int Shadow = 3; // the pages' shadow, down and to the right
 // A page larger than this (device pixels) is painted live instead of from its picture.
-constexpr qint64 CachePixelLimit = 16 * 1024 * 1024;
+constexpr qint64 CachePixelLimit = qint64{16} * 1024 * 1024;
 constexpr int ZoomSteps[] = {25, 50, 75, 100, 150, 200, 300};
 constexpr int PageWidthZoom = -1;
 constexpr int WholePageZoom = -2;
@@ -46,9 +46,9 @@ constexpr int WholePageZoom = -2;
 // of the text found last.
 class PageView : public QWidget {
 public:
-    PageView(const ReportDocument& report, int number, QWidget* parent)
-        : QWidget(parent), report(report), number(number) {
-        setObjectName(QStringLiteral("PreviewPage%1").arg(number));
+    PageView(const ReportDocument& document, int page, QWidget* parent)
+        : QWidget(parent), report(document), number(page) {
+        setObjectName(QStringLiteral("PreviewPage%1").arg(page));
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -487,10 +487,10 @@ void TReportPreview::applyZoom(ZoomMode mode, double value) {
         percent = value;
     {
         const QSignalBlocker block(zoomBox);
-        const int data = mode == ZoomMode::PageWidth   ? PageWidthZoom
+        const int zoom = mode == ZoomMode::PageWidth   ? PageWidthZoom
                          : mode == ZoomMode::WholePage ? WholePageZoom
                                                        : qRound(value);
-        zoomBox->setCurrentIndex(zoomBox->findData(data));
+        zoomBox->setCurrentIndex(zoomBox->findData(zoom));
     }
     layoutPages();
 
@@ -503,13 +503,13 @@ void TReportPreview::applyZoom(ZoomMode mode, double value) {
 }
 
 void TReportPreview::zoomChosen(int index) {
-    const int data = zoomBox->itemData(index).toInt();
-    if (data == PageWidthZoom)
+    const int zoom = zoomBox->itemData(index).toInt();
+    if (zoom == PageWidthZoom)
         applyZoom(ZoomMode::PageWidth, 0);
-    else if (data == WholePageZoom)
+    else if (zoom == WholePageZoom)
         applyZoom(ZoomMode::WholePage, 0);
     else
-        applyZoom(ZoomMode::Percent, data);
+        applyZoom(ZoomMode::Percent, zoom);
 }
 
 void TReportPreview::zoomStep(int steps) {

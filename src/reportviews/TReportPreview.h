@@ -58,7 +58,7 @@ private:
     void buildToolBar();
     // One page view and one outline entry for each page of the report.
     void makePages();
-    void applyZoom(ZoomMode mode, double percent);
+    void applyZoom(ZoomMode mode, double value);
     void zoomChosen(int index);
     void zoomStep(int steps);
     double fitPercent(ZoomMode mode) const;

@@ -3,6 +3,7 @@
 #include "calc/ControlMethods.h"
 #include "setup/SetupOptions.h"
 #include "setupwindow/TCLG.h"
+#include "widgets/AnalysisInputValidator.h"
 #include "widgets/TLink.h"
 #include "widgets/ThemeColors.h"
 
@@ -21,7 +22,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace {
 
@@ -355,23 +355,6 @@ QWidget* TMULTIP::buildReportLayout() {
     return page;
 }
 
-namespace {
-
-// Keeps what a lifetime field takes while it is typed to what filterAnalysisText lets through.
-class AnalysisFieldFilter : public QValidator {
-public:
-    AnalysisFieldFilter(const AnalysisInput& input, QObject* parent)
-        : QValidator(parent), input(input) {}
-    State validate(QString& text, int&) const override {
-        return filterAnalysisText(input, text) ? Acceptable : Invalid;
-    }
-
-private:
-    const AnalysisInput& input;
-};
-
-} // namespace
-
 QGroupBox* TMULTIP::buildLifetime(QWidget* page) {
     LifetimeBox = new QGroupBox(QStringLiteral("Lifetime and emissions of new projects"), page);
     LifetimeBox->setObjectName(QStringLiteral("LifetimeBox"));
@@ -390,7 +373,7 @@ QGroupBox* TMULTIP::buildLifetime(QWidget* page) {
         field->setMaxLength(8);
         field->setFixedWidth(70);
         field->setAlignment(Qt::AlignRight);
-        field->setValidator(new AnalysisFieldFilter(entry, field));
+        field->setValidator(new AnalysisInputValidator(entry, field));
         field->setToolTip(entry.rangeAndUnitText());
         field->setAccessibleDescription(entry.rangeText());
         connect(field, &QLineEdit::editingFinished, this,

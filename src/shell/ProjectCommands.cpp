@@ -1,5 +1,7 @@
 // The project commands of the main window: new, start of a fan or pump project, open, the
 // recent files, save, save as and the close query.
+#include "core/ApplicationKind.h"
+#include "core/ProgramInfo.h"
 #include "shell/TForm1.h"
 
 #include "calc/InputBinding.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-const QString ProgramCaption = QStringLiteral("QVN DRV742 Enervane");
 const QString ProjectExtension = QStringLiteral(".KSF");
 
 } // namespace
@@ -30,9 +31,9 @@ const QString NoActiveProjectText =
 
 void TForm1::showProjectState() {
     const QString& fileName = Shared.ProjectCaptionFile;
+    const QString base = QString::fromLatin1(ProgramCaption);
     const QString caption =
-        fileName.isEmpty() ? ProgramCaption
-                           : ProgramCaption + QStringLiteral(": ") + QFileInfo(fileName).fileName();
+        fileName.isEmpty() ? base : base + QStringLiteral(": ") + QFileInfo(fileName).fileName();
     // The desktop's mark of unsaved changes ("*" after the caption) while the open project
     // has any; the caption itself is the same either way.
     const bool modified = Shared.ProjectActive && Shared.ProjectModified;
@@ -93,7 +94,7 @@ void TForm1::startApplication(int kind) {
 
 void TForm1::showWizardForFile() {
     // A cooling tower opens, but there is no estimation to show.
-    if ((Shared.FileAppType == 1 || Shared.FileAppType == 2) && wizard)
+    if (isEstimatedApplication(Shared.FileAppType) && wizard)
         wizard->exec();
 }
 
@@ -101,9 +102,9 @@ void TForm1::OpenfilebuttonClick() {
     if (!saveQuestion())
         return;
     const QString folder = projectFolder();
-    const QString name =
-        platform::desktop().openFileName(QStringLiteral("Open QVN DRV742 Enervane File"), folder,
-                                         QStringLiteral("QVN Energy Files (*.KSF)"));
+    const QString name = platform::desktop().openFileName(
+        QStringLiteral("Open %1 File").arg(QLatin1String(ProgramCaption)), folder,
+        QStringLiteral("QVN Energy Files (*.KSF)"));
     rememberDialogFolder(name);
     if (name.isEmpty() || !ReadProjectFile(name, ParameterTableKind::Shadow, ReadMode::CheckOnly) ||
         !ReadProjectFile(name, ParameterTableKind::Live, ReadMode::Load))
@@ -113,6 +114,7 @@ void TForm1::OpenfilebuttonClick() {
     AddRecentFile(name);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): see below
 void TForm1::OpenProjectFile(QString fileName) {
     // Taken by value: the save question below may rewrite the recent list it came from.
     if (!saveQuestion())

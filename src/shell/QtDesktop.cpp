@@ -1,5 +1,6 @@
 #include "shell/QtDesktop.h"
 
+#include "core/ProgramInfo.h"
 #include "platform/MailHandOver.h"
 
 #include "core/SharedState.h"
@@ -29,7 +30,7 @@ QWidget* dialogParent() {
 }
 
 QString messageCaption() {
-    return Shared.ProductTitle.isEmpty() ? QStringLiteral("QVN DRV742 Enervane")
+    return Shared.ProductTitle.isEmpty() ? QString::fromLatin1(ProgramCaption)
                                          : Shared.ProductTitle;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/TAboutBox.h"
 
 #include "core/MakerInfo.h"
+#include "core/ProgramInfo.h"
 #include "core/SharedState.h"
 #include "platform/Desktop.h"
 #include "shell/EnervaneApplication.h"
@@ -19,7 +20,7 @@ TAboutBox::TAboutBox(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     initProgramArt();
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About QVN DRV742 Enervane"));
+    setWindowTitle(QStringLiteral("About %1").arg(QLatin1String(ProgramCaption)));
     setFixedSize(500, 387);
     // White with dark grey text, or the palette's paper in a dark theme.
     ThemeColors::setSurface(this, ThemeColors::Surface::Paper);
@@ -92,7 +93,7 @@ void TAboutBox::showEvent(QShowEvent* event) {
 
 void TAboutBox::FormShow() {
     Version->setText(QStringLiteral("Version: ") + Shared.VersionText);
-    setWindowTitle(QStringLiteral("About QVN DRV742 Enervane"));
+    setWindowTitle(QStringLiteral("About %1").arg(QLatin1String(ProgramCaption)));
     URL->setText(MakerWebCaption);
     URL->URL = MakerWebAddress;
     // The box opens ready to be closed with Enter or Space.

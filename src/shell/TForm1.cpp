@@ -5,6 +5,7 @@
 #include "calc/ProjectSession.h"
 #include "core/MakerInfo.h"
 #include "core/ParameterTable.h"
+#include "core/ProgramInfo.h"
 #include "core/SharedState.h"
 #include "core/TReg.h"
 #include "core/ToolBarLayout.h"
@@ -79,7 +80,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     keepFocusAcrossModalWindows();
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("QVN DRV742 Enervane"));
+    setWindowTitle(QString::fromLatin1(ProgramCaption));
     setWindowIcon(QIcon(QStringLiteral(":/widgets/art/enervane.svg")));
     setAcceptDrops(true);
 
@@ -486,7 +487,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormShow() {
-    setWindowTitle(QStringLiteral("QVN DRV742 Enervane"));
+    setWindowTitle(QString::fromLatin1(ProgramCaption));
     URL->setText(MakerWebCaption);
     URL->URL = MakerWebAddress;
 

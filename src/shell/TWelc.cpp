@@ -1,5 +1,6 @@
 #include "shell/TWelc.h"
 
+#include "core/ProgramInfo.h"
 #include "reports/Typeface.h"
 
 #include "core/Settings.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QString HeadingText = QStringLiteral("Welcome to the QVN DRV742 Enervane");
+const QString HeadingText = QStringLiteral("Welcome to the %1").arg(QLatin1String(ProgramCaption));
 const QString WelcomeText = QStringLiteral(
     "Welcome to the DRV742 Enervane Program. This program estimates electrical energy "
     "consumption for fan and pump applications when using an AC motor in combination with an "

@@ -14,7 +14,7 @@
 namespace {
 
 // An information file is a few lines; anything much larger is not one.
-constexpr qint64 MaxInfoFileSize = 64 * 1024;
+constexpr qint64 MaxInfoFileSize = qint64{64} * 1024;
 constexpr int MaxVersionLength = 64;
 
 QString withoutLeadingZeros(const QString& digits) {

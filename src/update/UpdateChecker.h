@@ -67,7 +67,7 @@ public:
     int timeout() const { return timeoutMs; }
 
     // Starts a check; false (and nothing happens) while another check is running.
-    bool checkForUpdate(bool checkOnly);
+    bool checkForUpdate(bool onlyCheck);
     bool isRunning() const;
 
 signals:

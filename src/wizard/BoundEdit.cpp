@@ -18,8 +18,8 @@ namespace {
 // project file's) is still shown and kept whole.
 class TypingValidator : public QValidator {
 public:
-    TypingValidator(QLineEdit* edit, int limit, int field)
-        : QValidator(edit), limit(limit), field(field) {}
+    TypingValidator(QLineEdit* edit, int maxLength, int fieldNumber)
+        : QValidator(edit), limit(maxLength), field(fieldNumber) {}
     State validate(QString& input, int& cursor) const override {
         QString text = input;
         if (field != 0 && !filterFieldText(field, text))

@@ -16,7 +16,7 @@ namespace {
 // The ten customer edits as the customer fields of the program.
 class EditCustomerFields : public CustomerFields {
 public:
-    explicit EditCustomerFields(const std::array<QLineEdit*, 10>& edits) : edits(edits) {}
+    explicit EditCustomerFields(const std::array<QLineEdit*, 10>& lineEdits) : edits(lineEdits) {}
     QString text(Field field) const override { return edits[field]->text(); }
     void setText(Field field, const QString& text) override { showWhole(edits[field], text); }
 

@@ -6,6 +6,8 @@
 #include "calcviews/TCALCREP.h"
 #include "charts/EstimationCharts.h"
 #include "chartviews/EnergyGraphsPage.h"
+#include "core/ApplicationKind.h"
+#include "core/ProgramInfo.h"
 #include "core/SharedState.h"
 #include "exchangeviews/TableActions.h"
 #include "files/ProjectFile.h"
@@ -231,11 +233,9 @@ void TFANFORM::FormShow() {
         field(n)->typed = false;
     UpdateDutyTotal();
     if (CheckDutyCycle()) {
-        if (Shared.AppType == 1 || Shared.AppType == 2) {
-            setWindowTitle(
-                Shared.AppType == 1
-                    ? QStringLiteral("QVN DRV742 Enervane, Active Project: Fan Application")
-                    : QStringLiteral("QVN DRV742 Enervane, Active Project: Pump Application"));
+        if (isEstimatedApplication(Shared.AppType)) {
+            setWindowTitle(QString::fromLatin1(ProgramCaption) +
+                           QStringLiteral(", Active Project: ") + applicationTitle(Shared.AppType));
             CalculateEnergy(Shared.AppType);
             ShowSavings(Shared.AppType);
         }

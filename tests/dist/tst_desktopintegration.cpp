@@ -185,7 +185,7 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
         environment.insert(QStringLiteral("MAN_KEEP_FORMATTING"), QString());
-        const QString source = sourceFile(QStringLiteral("dist/man/") + page);
+        const QString source = QStringLiteral(ENERVANE_DIST_BUILD_DIR "/man/") + page;
         const Run rendered =
             run(man, {QStringLiteral("--warnings"), QStringLiteral("-l"), source}, environment);
         QCOMPARE(rendered.exitCode, 0);

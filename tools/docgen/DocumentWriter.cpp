@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/MakerInfo.h"
+#include "core/ProgramInfo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -230,7 +231,7 @@ bool writeDocumentPdf(const QString& markdown, const QString& iconFile, const QS
         pdf.setTitle(title.startsWith(QLatin1String("DRV742 "))
                          ? QStringLiteral("QVN ") + title
                          : QStringLiteral("QVN DRV742 ") + title);
-        pdf.setCreator(QStringLiteral("QVN DRV742 Enervane"));
+        pdf.setCreator(QString::fromLatin1(ProgramCaption));
         const QRectF paper(0, 0, pdf.width(), pdf.height());
         const QRectF text =
             paper.adjusted(MarginPt * Pt, MarginPt * Pt, -MarginPt * Pt, -MarginPt * Pt);

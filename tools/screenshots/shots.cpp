@@ -199,10 +199,10 @@ int main(int argc, char* argv[]) {
             Setup.LifetimePage = true;
             const ReportDocument withLifetime = buildEnergyReport(currentReportInputs());
             Setup.LifetimePage = lifetimePage;
-            for (int page = 1; page <= withLifetime.pageCount; ++page) {
-                const QString name = folder + QStringLiteral("/report-page-%1.png").arg(page);
+            for (int number = 1; number <= withLifetime.pageCount; ++number) {
+                const QString name = folder + QStringLiteral("/report-page-%1.png").arg(number);
                 const bool written =
-                    renderReportPage(page <= report.pageCount ? report : withLifetime, page, 80)
+                    renderReportPage(number <= report.pageCount ? report : withLifetime, number, 80)
                         .save(name);
                 std::printf("%s %s\n", written ? "wrote" : "could not write", qPrintable(name));
                 ok = written && ok;
