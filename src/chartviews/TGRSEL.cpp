@@ -29,7 +29,7 @@ const char* const Names[6] = {"Area graph",  "Line graph", "Horizontal bar graph
 // Space chooses it as a click does.
 class GraphPicture : public QLabel {
 public:
-    GraphPicture(int graphType, QWidget* parent) : QLabel(parent), graphType(graphType) {
+    GraphPicture(int type, QWidget* parent) : QLabel(parent), graphType(type) {
         setFocusPolicy(Qt::StrongFocus);
     }
     const int graphType;

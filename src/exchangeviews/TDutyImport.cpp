@@ -50,8 +50,8 @@ QComboBox* columnList(QWidget* parent, const QString& name, const QString& acces
 
 } // namespace
 
-TDutyImport::TDutyImport(const QString& fileName, const QStringList& columns, QWidget* parent)
-    : QDialog(parent), fileName(fileName) {
+TDutyImport::TDutyImport(const QString& logFile, const QStringList& columns, QWidget* parent)
+    : QDialog(parent), fileName(logFile) {
     setObjectName(QStringLiteral("TDutyImport"));
     setWindowTitle(QStringLiteral("Import Duty Cycle"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

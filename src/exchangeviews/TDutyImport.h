@@ -17,7 +17,7 @@ class TDutyImport : public QDialog {
     Q_OBJECT
 public:
     // `columns` are the names of the log's header row (dutyLogColumns).
-    TDutyImport(const QString& fileName, const QStringList& columns, QWidget* parent = nullptr);
+    TDutyImport(const QString& logFile, const QStringList& columns, QWidget* parent = nullptr);
 
     // What the choices stand for; the counts of the messages take the program's thousands mark.
     DutyImportOptions options() const;

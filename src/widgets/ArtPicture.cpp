@@ -26,8 +26,8 @@ QImage drawArtwork(QSvgRenderer& renderer, QSizeF size, qreal ratio) {
 
 } // namespace
 
-ArtPicture::ArtPicture(const QString& resource, QWidget* parent)
-    : QWidget(parent), resource(resource) {}
+ArtPicture::ArtPicture(const QString& resourcePath, QWidget* parent)
+    : QWidget(parent), resource(resourcePath) {}
 
 // A drawing still under way is waited for (the future's end).
 ArtPicture::~ArtPicture() = default;

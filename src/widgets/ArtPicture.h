@@ -18,7 +18,7 @@ class QSvgRenderer;
 class ArtPicture : public QWidget {
     Q_OBJECT
 public:
-    explicit ArtPicture(const QString& resource, QWidget* parent = nullptr);
+    explicit ArtPicture(const QString& resourcePath, QWidget* parent = nullptr);
     ~ArtPicture() override;
 
     bool isLoaded() const;

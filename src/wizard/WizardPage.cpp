@@ -105,12 +105,12 @@ bool takesTabFocus(const QWidget* w) {
 } // namespace
 
 void WizardPage::putNavigationLast() {
-    const QList<QWidget*> navigation = {goBack, help, next, save, close};
+    const QList<QWidget*> buttons = {goBack, help, next, save, close};
     QWidget* last = nullptr;
     for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
-        if (isAncestorOf(w) && takesTabFocus(w) && !navigation.contains(w))
+        if (isAncestorOf(w) && takesTabFocus(w) && !buttons.contains(w))
             last = w;
-    for (QWidget* button : navigation) {
+    for (QWidget* button : buttons) {
         if (!button)
             continue;
         if (last)

@@ -107,7 +107,7 @@ private slots:
                      QStringLiteral("Outlet Damper Control"));
             int overviewMethod = 0;
             whenShown<TCALCREP>([&overviewMethod](TCALCREP* overview) {
-                const auto closeAtEnd = qScopeGuard([overview] { overview->reject(); });
+                const auto closeOverview = qScopeGuard([overview] { overview->reject(); });
                 QVERIFY(active(overview));
                 overviewMethod = Shared.OverviewMethod;
                 press(Qt::Key_Escape);
@@ -125,7 +125,7 @@ private slots:
             QCOMPARE(focusName(), QStringLiteral("BitBtn9"));
             QStringList visited;
             whenShown<TGRSEL>([&visited](TGRSEL* chooser) {
-                const auto closeAtEnd = qScopeGuard([chooser] { chooser->reject(); });
+                const auto closeChooser = qScopeGuard([chooser] { chooser->reject(); });
                 QVERIFY(active(chooser));
                 visited << focusName();
                 for (int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right}) {
