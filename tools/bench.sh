@@ -66,6 +66,12 @@ FAMILIES = [
     (r"^BM_CliCalcProcess$", "enervane-cli calc as a whole process", None, ""),
     (r"^BM_CliReport100Projects$", "enervane-cli report over 100 projects, one process each",
      None, "earlier: 5.7 s, 27 MB per process"),
+    (r"^BM_DutyImport/", "duty cycle from a logged CSV with times (/rows)", None,
+     "goal: 1 million rows under 2 s, memory not growing"),
+    (r"^BM_Summary10000Projects/", "enervane-cli summary over 10,000 projects (xlsx:0 CSV,"
+     " xlsx:1 workbook), one process", 10000, "goal: under 10 s at under 200 MB"),
+    (r"^BM_Report1000Projects$", "enervane-cli report over 1,000 projects as PDF, one process",
+     10000, "goal: under 10 s (earlier: 55 s as 1,000 processes)"),
     (r"^BM_WriteAndReadProject/", "write and read back a project (0 on disk, 1 in memory)", 1,
      "bench/files: median under 1 ms"),
     (r"^BM_WriteProject/", "write a project (0 on disk, 1 in memory)", None, ""),
@@ -138,7 +144,8 @@ for path in sorted(glob.glob(os.path.join(results, "*.json"))):
         if name == "BM_StartToFirstPaintSideBySide":
             side_by_side = {k: b[k] for k in ("enervane_ms", "bare_ms", "ratio") if k in b}
         counters = {k: v for k, v in b.items() if k in
-                    ("peak_rss_MB", "peak_rss_MB_after", "KiB", "messages")}
+                    ("peak_rss_MB", "peak_rss_MB_after", "KiB", "messages", "rows_per_s",
+                     "projects_per_s", "reports_per_s")}
         what, goal, source = family(name)
         verdict = "" if goal is None else ("within" if ms <= goal else "**over**")
         notes = ", ".join(f"{k} {v:.0f}" for k, v in counters.items())
