@@ -33,7 +33,7 @@ ProjectSnapshot currentProjectSnapshot() {
 }
 
 QString projectFolder() {
-    const QString last = readSetting(setting(SettingLastFolder));
+    QString last = readSetting(setting(SettingLastFolder));
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     if (!Shared.ProjectFileName.isEmpty()) {

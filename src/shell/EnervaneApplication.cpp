@@ -1,37 +1,14 @@
 #include "shell/EnervaneApplication.h"
 
-#include <QTimer>
+#include "widgets/FirstPaintQuit.h"
+
 #include <QWidget>
 
-#include <cstdio>
 #include <exception>
 
 namespace {
 
 EnervaneApplication::ErrorHandler installedHandler = nullptr;
-
-class FirstPaintQuit : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen) {
-            seen = true;
-            // Queued: the window's children are painted in the same pass first. The line tells
-            // a measuring parent the moment, before the windows are torn down.
-            QTimer::singleShot(0, qApp, [] {
-                std::fputs("first paint\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool seen = false;
-};
 
 } // namespace
 

@@ -63,6 +63,10 @@ public:
     // The colour of ordinary text on a surface.
     static QColor text(Surface surface, const QPalette& palette);
 
+    // A dark palette as desktops' dark themes give one (for the screenshots of a dark desktop
+    // and the tests of every window under it).
+    static QPalette darkPalette();
+
     // The palette the windows derive their colours from: the application's, whatever a
     // widget has set on itself.
     static QPalette basePalette(const QWidget* widget);

@@ -502,12 +502,7 @@ private slots:
 
 private:
     QString writeFile(const char* name, const QByteArray& data) {
-        const QString path = env->file(QString::fromLatin1(name));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(path));
-        file.write(data);
-        return path;
+        return env->writeFile(QString::fromLatin1(name), data);
     }
     QString setupFile() const { return env->configFolder() + QStringLiteral("/QVN/NVX/SETUP.ini"); }
     void writeSetup(const QByteArray& ini) {

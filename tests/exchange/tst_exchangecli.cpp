@@ -33,15 +33,6 @@ class TestExchangeCli : public DesktopTestCase {
         return {run.exitCode, run.out, QString::fromUtf8(run.err)};
     }
 
-    QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = env->file(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(path));
-        file.write(bytes);
-        return path;
-    }
-
     QString project(const QString& name, const QString& application = QStringLiteral("FAN")) {
         return writeDefaultProject(env->file(name), application);
     }
@@ -122,16 +113,17 @@ private slots:
     void dutyIntoACopyOfTheProject() {
         QStringList values = DefaultProjectValues();
         values[4] = QStringLiteral("75.5"); // motor HP
-        const QString original = write(QStringLiteral("plant.KSF"),
-                                       HandWrittenProject(QStringLiteral("PUMP"), values, true,
-                                                          {QStringLiteral("STATIC HEAD: 20")}));
+        const QString original = env->writeFile(
+            QStringLiteral("plant.KSF"), HandWrittenProject(QStringLiteral("PUMP"), values, true,
+                                                            {QStringLiteral("STATIC HEAD: 20")}));
         const QByteArray before = readAll(original);
-        const QString log = write(QStringLiteral("log.csv"), "time;flow m3/h;note\n"
-                                                             "2026-03-01T00:00:00;120,0;a\n"
-                                                             "2026-03-01T00:15:00;60,0;b\n"
-                                                             "2026-03-01T00:30:00;n/a;c\n"
-                                                             "2026-03-01T00:45:00;90,0;d\n"
-                                                             "2026-03-01T01:00:00;60,0;e\n");
+        const QString log =
+            env->writeFile(QStringLiteral("log.csv"), "time;flow m3/h;note\n"
+                                                      "2026-03-01T00:00:00;120,0;a\n"
+                                                      "2026-03-01T00:15:00;60,0;b\n"
+                                                      "2026-03-01T00:30:00;n/a;c\n"
+                                                      "2026-03-01T00:45:00;90,0;d\n"
+                                                      "2026-03-01T01:00:00;60,0;e\n");
         const QString copy = env->file(QStringLiteral("plant-logged.KSF"));
         const Run run =
             cli({QStringLiteral("duty"), QStringLiteral("--column"), QStringLiteral("flow m3/h"),
@@ -206,7 +198,7 @@ private slots:
         for (const QString& a : args)
             absolute << (a.endsWith(QLatin1String(".KSF")) ? env->file(a) : a);
         const Run run = cli(QStringList{QStringLiteral("duty")} + absolute +
-                            QStringList{write(QStringLiteral("log.csv"), log)});
+                            QStringList{env->writeFile(QStringLiteral("log.csv"), log)});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(says), qPrintable(run.err));
         QVERIFY(!QFile::exists(env->file(QStringLiteral("out.KSF"))));
@@ -216,11 +208,11 @@ private slots:
     void dutyCopyOfAProjectWithSkippedLines() {
         QByteArray text = HandWrittenProject(QStringLiteral("FAN"), DefaultProjectValues());
         text.replace("P005=A1-05=150.0;", "P005=A1-05=150.0 ");
-        const QString original = write(QStringLiteral("skip.KSF"), text);
+        const QString original = env->writeFile(QStringLiteral("skip.KSF"), text);
         const QString copy = env->file(QStringLiteral("copy.KSF"));
         const Run run = cli({QStringLiteral("duty"), QStringLiteral("--project"), original,
                              QStringLiteral("--output"), copy,
-                             write(QStringLiteral("log.csv"), "flow\n100\n")});
+                             env->writeFile(QStringLiteral("log.csv"), "flow\n100\n")});
         QCOMPARE(run.exitCode, 4);
         QCOMPARE(linesAbout(run.err, original),
                  QStringList{QStringLiteral("question: %1: Error in line : 18 !").arg(original)});
@@ -234,8 +226,8 @@ private slots:
         const QString pump = project(QStringLiteral("pump.KSF"), QStringLiteral("PUMP"));
         QStringList values = DefaultProjectValues();
         values[10] = QStringLiteral("7"); // 105 % in all
-        const QString duty =
-            write(QStringLiteral("duty.KSF"), HandWrittenProject(QStringLiteral("FAN"), values));
+        const QString duty = env->writeFile(QStringLiteral("duty.KSF"),
+                                            HandWrittenProject(QStringLiteral("FAN"), values));
         const QString missing = env->file(QStringLiteral("missing.KSF"));
         const Run run = cli({QStringLiteral("summary"), QStringLiteral("--jobs"),
                              QStringLiteral("3"), pump, missing, duty, fan, pump});

@@ -71,15 +71,6 @@ class TestExchangeViews : public DesktopTestCase {
     std::unique_ptr<TFANFORM> wizard;
     std::unique_ptr<TCALCREP> overview;
 
-    QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = env->file(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(path));
-        file.write(bytes);
-        return path;
-    }
-
     // A pump project of 75.5 HP at 12.5 cents with a static head, opened as the main window
     // opens a file, and the wizard shown on it.
     QString openProject() {
@@ -87,9 +78,9 @@ class TestExchangeViews : public DesktopTestCase {
         values[3] = QStringLiteral("12.50");
         values[4] = QStringLiteral("75.5");
         values[8] = QStringLiteral("9500");
-        const QString file = write(QStringLiteral("plant.KSF"),
-                                   HandWrittenProject(QStringLiteral("PUMP"), values, true,
-                                                      {QStringLiteral("STATIC HEAD: 20")}));
+        const QString file = env->writeFile(
+            QStringLiteral("plant.KSF"), HandWrittenProject(QStringLiteral("PUMP"), values, true,
+                                                            {QStringLiteral("STATIC HEAD: 20")}));
         if (!ReadProjectFile(file, ParameterTableKind::Live, ReadMode::Load))
             qFatal("cannot read the project");
         projectOpened(file, Shared.FileAppType);
@@ -113,7 +104,7 @@ class TestExchangeViews : public DesktopTestCase {
     void checkAgainstCalc(const QString& project, const QString& table) {
         const CliRun calc = cli({QStringLiteral("calc"), project});
         QCOMPARE(calc.exitCode, 0);
-        const QString json = write(QStringLiteral("calc.json"), calc.out);
+        const QString json = env->writeFile(QStringLiteral("calc.json"), calc.out);
         QProcess python;
         python.setProcessChannelMode(QProcess::MergedChannels);
         python.start(QStringLiteral("/usr/bin/python3"),
@@ -277,7 +268,7 @@ private slots:
         wizard->PageControl1->setCurrentIndex(1);
         const QString costBefore = control<QLabel>(wizard.get(), QStringLiteral("VAL2"))->text();
         Shared.ProjectModified = false;
-        fake->fileAnswers << write(name, log);
+        fake->fileAnswers << env->writeFile(name, log);
         if (!told.isEmpty())
             fake->expect(platform::Icon::Information,
                          QStringLiteral("Duty cycle imported from %1:\n%2").arg(name, told),
@@ -356,7 +347,7 @@ private slots:
         if (log == "fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         else if (!log.isNull())
-            write(name, log);
+            env->writeFile(name, log);
         openProject();
         wizard->PageControl1->setCurrentIndex(1);
         const QStringList before = dutyFields();
@@ -394,8 +385,8 @@ private slots:
     // The dialog lists the log's columns, a nameless or repeated one by its number, and reads
     // the column chosen even where a name repeats.
     void dialogNamesEveryColumn() {
-        const QString log = write(QStringLiteral("twice.csv"),
-                                  "flow,Flow,,t\n10,100,1,0\n10,50,1,60\n10,100,1,120\n");
+        const QString log = env->writeFile(QStringLiteral("twice.csv"),
+                                           "flow,Flow,,t\n10,100,1,0\n10,50,1,60\n10,100,1,120\n");
         TDutyImport dialog(log, dutyLogColumns(log));
         auto* column = control<QComboBox>(&dialog, QStringLiteral("DutyColumn"));
         QStringList texts;

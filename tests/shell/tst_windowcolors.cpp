@@ -36,29 +36,6 @@
 
 namespace {
 
-QPalette darkPalette() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 48));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 32));
-    dark.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(60, 60, 64));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-    dark.setColor(QPalette::Light, QColor(80, 80, 84));
-    dark.setColor(QPalette::Midlight, QColor(70, 70, 74));
-    dark.setColor(QPalette::Mid, QColor(40, 40, 42));
-    dark.setColor(QPalette::Dark, QColor(25, 25, 27));
-    dark.setColor(QPalette::Shadow, Qt::black);
-    dark.setColor(QPalette::Link, QColor(100, 160, 255));
-    return dark;
-}
-
 QPalette lightPalette() {
     return QApplication::style()->standardPalette();
 }
@@ -222,8 +199,9 @@ private slots:
         writeFlag(setting(SettingFirstRun), window.startsWith(QLatin1String("welcome")));
         writeFlag(optionSetting(OptionShowWelcome), false);
         writeFlag(optionSetting(OptionAutoUpdateCheck), false);
-        QApplication::setPalette(palette == QLatin1String("dark from the start") ? darkPalette()
-                                                                                 : lightPalette());
+        QApplication::setPalette(palette == QLatin1String("dark from the start")
+                                     ? ThemeColors::darkPalette()
+                                     : lightPalette());
         ProgramWindows windows{QStringList()};
         TExportOptions exportOptions(&windows.wizard);
         // An open fan project, so that the results page shows its amounts.
@@ -274,7 +252,7 @@ private slots:
                 label->setText(QStringLiteral("Sample 123"));
         // The desktop turns dark while the window is open.
         if (palette == QLatin1String("dark after showing"))
-            QApplication::setPalette(darkPalette());
+            QApplication::setPalette(ThemeColors::darkPalette());
         QCoreApplication::processEvents();
         checkWindow(shown.window);
         shown.window->hide();

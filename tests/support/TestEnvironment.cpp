@@ -21,6 +21,14 @@ TestEnvironment::~TestEnvironment() {
         qputenv("XDG_CONFIG_HOME", oldConfigHome);
 }
 
+QString TestEnvironment::writeFile(const QString& name, const QByteArray& bytes) const {
+    const QString path = file(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 QByteArray readAll(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))

@@ -13,6 +13,9 @@ public:
     QString path() const { return dir.path(); }
     QString configFolder() const { return dir.path() + QStringLiteral("/config"); }
     QString file(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+    // Writes a file of the test's folder (the test fails at once when it cannot) and returns
+    // its path.
+    QString writeFile(const QString& name, const QByteArray& bytes) const;
 
 private:
     QTemporaryDir dir;

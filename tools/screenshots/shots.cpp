@@ -33,6 +33,7 @@
 #include "shell/TWelc.h"
 #include "widgets/ArtPicture.h"
 #include "widgets/ScreenFit.h"
+#include "widgets/ThemeColors.h"
 #include "wizard/TFANFORM.h"
 
 #include <QApplication>
@@ -51,23 +52,6 @@
 #include <cstdio>
 
 namespace {
-
-QPalette darkPalette() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 48));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 32));
-    dark.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(60, 60, 64));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-    return dark;
-}
 
 bool save(QWidget& widget, const QString& fileName) {
     widget.show();
@@ -91,7 +75,7 @@ int main(int argc, char* argv[]) {
     }
     if (dark) {
         QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(ThemeColors::darkPalette());
     }
     ScreenFit::install();
     const QString folder = args.at(2);
@@ -225,7 +209,7 @@ int main(int argc, char* argv[]) {
 
         // The lifetime window again in a dark palette, as a desktop with a dark theme shows it.
         QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(ThemeColors::darkPalette());
         TLIFE darkLifetime(&wizard);
         ok = save(darkLifetime, folder + QStringLiteral("/lifetime-dark.png")) && ok;
     }
