@@ -16,6 +16,7 @@
 #include "reports/Typeface.h"
 #include "setup/SetupOptions.h"
 #include "widgets/AnalysisInputValidator.h"
+#include "widgets/ThemeColors.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,11 +42,14 @@ constexpr int InputLength = 8;
 // whether it shows a fan or a pump.
 constexpr int TableRows = 6;
 
-QIcon swatch(const QColor& color) {
+// A method's colour in the table, framed in the table's text colour so that it stands out on
+// a light and on a dark theme.
+QIcon swatch(const QColor& color, QColor frame) {
     QPixmap pixmap(12, 12);
     pixmap.fill(color);
     QPainter painter(&pixmap);
-    painter.setPen(QColor(0, 0, 0, 150));
+    frame.setAlpha(150);
+    painter.setPen(frame);
     painter.drawRect(0, 0, 11, 11);
     painter.end();
     return QIcon(pixmap);
@@ -136,6 +140,11 @@ void TLIFE::buildContent() {
     }
 
     connect(&changeSignals(), &ChangeSignals::resultsChanged, this, [this] {
+        if (isVisible())
+            showFigures();
+    });
+    // The swatches' frames follow a change of the theme (the first show fills the table).
+    ThemeColors::follow(LIFETABLE, [this] {
         if (isVisible())
             showFigures();
     });
@@ -306,7 +315,8 @@ void TLIFE::showFigures() {
         auto* method = new QTableWidgetItem(row.method);
         method->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (!row.drive)
-            method->setIcon(swatch(row.slot == 0 ? acrossLineColor() : slotColor(row.slot)));
+            method->setIcon(swatch(row.slot == 0 ? acrossLineColor() : slotColor(row.slot),
+                                   LIFETABLE->palette().color(QPalette::Text)));
         LIFETABLE->setItem(r, 0, method);
         for (int column = 0; column < LifetimeColumnCount; ++column) {
             auto* cell = new QTableWidgetItem(row.cells[static_cast<std::size_t>(column)]);
